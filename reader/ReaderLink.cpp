@@ -1,0 +1,236 @@
+#include "reader/ReaderLink.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <thread>
+
+#include "reader/Cp936.h"
+#include "reader/Messages.h"
+#include "reader/Protocol.h"
+
+namespace ovrin {
+
+namespace {
+
+enum class Command { SetFormat, Version };
+
+}  // namespace
+
+struct ReaderLink::Impl {
+    HidTransport& transport;
+    ReaderHost& host;
+    ReaderLinkOptions options;
+    std::unique_ptr<HidDevice> m_hDevice;  // empty: not connected
+    std::vector<std::uint8_t> lastWritten;
+    std::string lastVersion;
+
+    void Status(MessageId id) { host.SetStatus(std::string(Text(id, host.CurrentLanguage()))); }
+    void Box(MessageId id, std::string_view title, MessageIcon icon)
+    {
+        host.ShowMessage(std::string(Text(id, host.CurrentLanguage())), std::string(title), icon);
+    }
+    void Pause() const
+    {
+        if (options.sleep) {
+            options.sleep(options.findPause);
+        } else {
+            std::this_thread::sleep_for(options.findPause);
+        }
+    }
+
+    Outcome FindDevice();
+    Outcome Disconnect();
+    Outcome Exchange(Command command);
+    Outcome ReportWriteTimeout(Command command);
+    Outcome ReportReadTimeout(Command command);
+    Outcome Interpret(Command command, std::span<const std::uint8_t> reply, bool writeEnded);
+};
+
+Outcome ReaderLink::Impl::FindDevice()
+{
+    // 1. Already connected: no search, no Get Version.
+    if (m_hDevice) {
+        Status(MessageId::FindAlreadyConnected);
+        return Outcome::AlreadyConnected;
+    }
+
+    // 2. The list of present devices.
+    auto list = transport.Enumerate(kReaderVendorId, kReaderProductId);
+    if (!list) {
+        Status(MessageId::FindListFailed);
+        return Outcome::SearchFailed;
+    }
+
+    // 3. Position by position; the first matching device that opens wins.
+    std::optional<std::string> deniedPath;
+    for (const HidDeviceInfo& entry : *list) {
+        // 3.2 No path: the detail failure ends the search at once, without Get Version.
+        if (entry.path.empty()) {
+            Box(MessageId::FindDetailFailed, kTitleError, MessageIcon::Error);
+            return Outcome::SearchFailed;
+        }
+        // 3.4 The identity comes with the list, so a device that is not the reader is never opened.
+        if (entry.vendorId != kReaderVendorId || entry.productId != kReaderProductId) continue;
+        // 3.3 A device that cannot be opened is skipped without a message.
+        auto opened = transport.Open(entry.path);
+        if (!opened) {
+            if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) {
+                deniedPath = entry.path;
+            }
+            continue;
+        }
+        m_hDevice = std::move(*opened);
+        host.SetStatus(FoundText(entry.versionNumber, host.CurrentLanguage()));
+        break;
+    }
+
+    // 4. Not found.
+    const bool found = m_hDevice != nullptr;
+    if (!found) Status(MessageId::FindNotFound);
+
+    // 6, 7. Pause, then Get Version whether or not the reader was found.
+    Pause();
+    const Outcome version = Exchange(Command::Version);
+    if (found) return version;
+
+    // Ours: a reader that was there but would not open for lack of permission gets one box that
+    // says how to grant access, after everything the search shows anyway.
+    if (deniedPath) {
+        host.ShowMessage(AccessDeniedText(*deniedPath, host.CurrentLanguage()), std::string(kTitleError),
+                         MessageIcon::Error);
+        return Outcome::AccessDenied;
+    }
+    return Outcome::NotFound;
+}
+
+Outcome ReaderLink::Impl::Disconnect()
+{
+    if (m_hDevice) {
+        m_hDevice.reset();
+        Status(MessageId::DisconnectDone);
+        return Outcome::Done;
+    }
+    Status(MessageId::DisconnectNotConnected);
+    return Outcome::NotConnected;
+}
+
+Outcome ReaderLink::Impl::Exchange(Command command)
+{
+    // 2. Not connected.
+    if (!m_hDevice) {
+        Status(MessageId::NotConnected);
+        return Outcome::NotConnected;
+    }
+
+    // 3. No track selected; Get Version checks this too.
+    if (!host.ReadForm().AnyTrack()) {
+        Box(MessageId::NoTrack, kTitleError, MessageIcon::Error);
+        return Outcome::NoTrack;
+    }
+
+    // 4, 5. The report lengths.
+    const auto lengths = m_hDevice->Lengths();
+    if (!lengths) {
+        Status(MessageId::NoPreparsedData);
+        return Outcome::NoReportInfo;
+    }
+
+    // 6. The frame in a zero-filled report of the full output length; the form is read again.
+    std::vector<std::uint8_t> report(lengths->output, 0);
+    const auto built = command == Command::SetFormat ? BuildSetFormatFrame(host.ReadForm(), report)
+                                                     : BuildVersionQuery(report);
+
+    // 7. A report that cannot hold the frame is not sent.
+    if (!built) {
+        Status(MessageId::FrameRefused);
+        return Outcome::FrameRefused;
+    }
+
+    // 8, 9. The write. A late reply to an earlier command must not pass for this one's.
+    m_hDevice->DiscardPendingInput();
+    lastWritten = report;
+    const IoResult written = m_hDevice->Write(report, options.transferLimit);
+    const bool writeEnded = written.status == IoStatus::Ok;
+    if (!writeEnded) {
+        // A failed write is reported as a timed-out one: either way it did not happen.
+        ReportWriteTimeout(command);
+    } else {
+        Status(command == Command::SetFormat ? MessageId::SetSendOk : MessageId::VersionSendOk);
+    }
+
+    // 10, 11. The read, into a zero-filled buffer; a longer input report is capped at the buffer.
+    std::array<std::uint8_t, kReplyBufferLength> buffer{};
+    const std::span<std::uint8_t> reply(buffer.data(), std::min(lengths->input, buffer.size()));
+    const IoResult read = m_hDevice->Read(reply, options.transferLimit);
+    if (read.status != IoStatus::Ok) return ReportReadTimeout(command);
+
+    // 12. The reply.
+    return Interpret(command, reply, writeEnded);
+}
+
+Outcome ReaderLink::Impl::ReportWriteTimeout(Command command)
+{
+    if (command == Command::SetFormat) {
+        Status(MessageId::SendTimeout);
+    } else {
+        Box(MessageId::SendTimeout, kTitleError, MessageIcon::Error);
+    }
+    return Outcome::TransferFailed;
+}
+
+Outcome ReaderLink::Impl::ReportReadTimeout(Command command)
+{
+    if (command == Command::SetFormat) {
+        Status(MessageId::SetReceiveTimeout);
+        Box(MessageId::SetReceiveTimeout, kTitleErrorUpper, MessageIcon::Error);
+    } else {
+        Status(MessageId::VersionReceiveTimeout);
+    }
+    return Outcome::TransferFailed;
+}
+
+Outcome ReaderLink::Impl::Interpret(Command command, std::span<const std::uint8_t> reply,
+                                    bool writeEnded)
+{
+    if (command == Command::Version) {
+        const std::string raw = ExtractVersionText(reply);
+        lastVersion = Utf8FromCp936({reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()});
+        host.SetStatus(lastVersion);
+        host.ShowMessage(lastVersion, std::string(kTitleInformation), MessageIcon::Information);
+        return Outcome::Done;
+    }
+    switch (SetFormatVerdict(reply)) {
+    case Verdict::Refused:
+        Status(MessageId::SetFailed);
+        Box(MessageId::SetFailed, kTitleErrorUpper, MessageIcon::Error);
+        return Outcome::Refused;
+    case Verdict::Accepted:
+        Status(MessageId::SetOk);
+        Box(MessageId::SetOk, kTitleInformation, MessageIcon::Information);
+        return Outcome::Done;
+    case Verdict::None:
+        break;
+    }
+    // No verdict shows nothing more; after a write that did not happen, that is the transfer's fault.
+    return writeEnded ? Outcome::NoVerdict : Outcome::TransferFailed;
+}
+
+ReaderLink::ReaderLink(HidTransport& transport, ReaderHost& host, ReaderLinkOptions options)
+    : m_impl(std::make_unique<Impl>(Impl{transport, host, std::move(options), nullptr, {}, {}}))
+{
+}
+
+ReaderLink::~ReaderLink() = default;
+
+bool ReaderLink::IsConnected() const { return m_impl->m_hDevice != nullptr; }
+
+Outcome ReaderLink::OnFindDevice() { return m_impl->FindDevice(); }
+Outcome ReaderLink::OnDisconnect() { return m_impl->Disconnect(); }
+Outcome ReaderLink::OnSetDevice() { return m_impl->Exchange(Command::SetFormat); }
+Outcome ReaderLink::OnGetVersion() { return m_impl->Exchange(Command::Version); }
+
+const std::vector<std::uint8_t>& ReaderLink::LastWritten() const { return m_impl->lastWritten; }
+const std::string& ReaderLink::LastVersion() const { return m_impl->lastVersion; }
+
+}  // namespace ovrin

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "reader/FormatSettings.h"
+#include "reader/HidTransport.h"
+
+namespace ovrin {
+
+inline constexpr std::string_view kSimulatedPath = "sim:0";
+inline constexpr std::uint16_t kSimulatedVersionNumber = 0x0100;
+inline constexpr std::size_t kSimulatedReportLength = 65;
+inline constexpr std::string_view kSimulatedVersionText = "SIM-V1.2";
+
+// The faults of one simulated reader; all off is a healthy reader.
+struct SimulatedFaults {
+    bool absent = false;        // no reader is present
+    bool denied = false;        // present, but opening it is refused for lack of permission
+    bool refuse = false;        // every set-format gets 'N'
+    bool noVerdict = false;     // the set-format reply carries neither 'Y' nor 'N'
+    bool writeTimeout = false;  // writes do not complete in time; the frame never arrives
+    bool readTimeout = false;   // no reply arrives in time
+    bool unplug = false;        // the reader vanishes once opened: transfers fail
+    std::string versionText{kSimulatedVersionText};  // UTF-8; sent in code page 936
+    std::size_t outputLength = kSimulatedReportLength;
+    std::size_t inputLength = kSimulatedReportLength;
+
+    friend bool operator==(const SimulatedFaults&, const SimulatedFaults&) = default;
+};
+
+// "absent,read-timeout,version=V2,out-len=8": faults separated by commas; "" is healthy.
+// Lengths are 0 to 65535, as the platform's report lengths are 16-bit.
+std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList);
+
+struct SimulatedState;
+
+// The simulated reader as a transport. State lives per instance and is shared with the devices it
+// opens, so a device may outlive its transport.
+class SimulatedTransport final : public HidTransport {
+public:
+    explicit SimulatedTransport(SimulatedFaults faults);
+    ~SimulatedTransport() override;
+    SimulatedTransport(const SimulatedTransport&) = delete;
+    SimulatedTransport& operator=(const SimulatedTransport&) = delete;
+
+    std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
+                                                                   std::uint16_t productId) override;
+    std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+
+    // For tests and demos.
+    int OpenCount() const;
+    int WriteCount() const;
+    std::optional<FormatSettings> LastAcceptedFormat() const;
+    std::optional<std::array<std::uint8_t, 12>> LastAcceptedFrame() const;
+    bool Vanished() const;
+
+private:
+    std::shared_ptr<SimulatedState> m_state;
+};
+
+std::unique_ptr<HidTransport> MakeSimulatedTransport(const SimulatedFaults& faults);
+
+}  // namespace ovrin
