@@ -49,30 +49,30 @@ struct ReaderLink::Impl {
 
 Outcome ReaderLink::Impl::FindDevice()
 {
-    // 1. Already connected: no search, no Get Version.
+    // Already connected: no search, no Get Version.
     if (m_hDevice) {
         Status(MessageId::FindAlreadyConnected);
         return Outcome::AlreadyConnected;
     }
 
-    // 2. The list of present devices.
+    // The list of present devices.
     auto list = transport.Enumerate(kReaderVendorId, kReaderProductId);
     if (!list) {
         Status(MessageId::FindListFailed);
         return Outcome::SearchFailed;
     }
 
-    // 3. Position by position; the first matching device that opens wins.
+    // Position by position; the first matching device that opens wins.
     std::optional<std::string> deniedPath;
     for (const HidDeviceInfo& entry : *list) {
-        // 3.2 No path: the detail failure ends the search at once, without Get Version.
+        // No path: the detail failure ends the search at once, without Get Version.
         if (entry.path.empty()) {
             Box(MessageId::FindDetailFailed, kTitleError, MessageIcon::Error);
             return Outcome::SearchFailed;
         }
-        // 3.4 The identity comes with the list, so a device that is not the reader is never opened.
+        // The identity comes with the list, so a device that is not the reader is never opened.
         if (entry.vendorId != kReaderVendorId || entry.productId != kReaderProductId) continue;
-        // 3.3 A device that cannot be opened is skipped without a message.
+        // A device that cannot be opened is skipped without a message.
         auto opened = transport.Open(entry.path);
         if (!opened) {
             if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) {
@@ -85,16 +85,16 @@ Outcome ReaderLink::Impl::FindDevice()
         break;
     }
 
-    // 4. Not found.
+    // Not found.
     const bool found = m_hDevice != nullptr;
     if (!found) Status(MessageId::FindNotFound);
 
-    // 6, 7. Pause, then Get Version whether or not the reader was found.
+    // Pause, then Get Version whether or not the reader was found.
     Pause();
     const Outcome version = Exchange(Command::Version);
     if (found) return version;
 
-    // Ours: a reader that was there but would not open for lack of permission gets one box that
+    // A reader that was there but would not open for lack of permission gets one box that
     // says how to grant access, after everything the search shows anyway.
     if (deniedPath) {
         host.ShowMessage(AccessDeniedText(*deniedPath, host.CurrentLanguage()), std::string(kTitleError),
@@ -117,37 +117,41 @@ Outcome ReaderLink::Impl::Disconnect()
 
 Outcome ReaderLink::Impl::Exchange(Command command)
 {
-    // 2. Not connected.
+    // What a caller prints belongs to this command only.
+    lastWritten.clear();
+    if (command == Command::Version) lastVersion.clear();
+
+    // Not connected.
     if (!m_hDevice) {
         Status(MessageId::NotConnected);
         return Outcome::NotConnected;
     }
 
-    // 3. No track selected; Get Version checks this too.
+    // No track selected; Get Version checks this too.
     if (!host.ReadForm().AnyTrack()) {
         Box(MessageId::NoTrack, kTitleError, MessageIcon::Error);
         return Outcome::NoTrack;
     }
 
-    // 4, 5. The report lengths.
+    // The report lengths.
     const auto lengths = m_hDevice->Lengths();
     if (!lengths) {
         Status(MessageId::NoPreparsedData);
         return Outcome::NoReportInfo;
     }
 
-    // 6. The frame in a zero-filled report of the full output length; the form is read again.
+    // The frame in a zero-filled report of the full output length; the form is read again.
     std::vector<std::uint8_t> report(lengths->output, 0);
     const auto built = command == Command::SetFormat ? BuildSetFormatFrame(host.ReadForm(), report)
                                                      : BuildVersionQuery(report);
 
-    // 7. A report that cannot hold the frame is not sent.
+    // A report that cannot hold the frame is not sent.
     if (!built) {
         Status(MessageId::FrameRefused);
         return Outcome::FrameRefused;
     }
 
-    // 8, 9. The write. A late reply to an earlier command must not pass for this one's.
+    // The write. A late reply to an earlier command must not pass for this one's.
     m_hDevice->DiscardPendingInput();
     lastWritten = report;
     const IoResult written = m_hDevice->Write(report, options.transferLimit);
@@ -159,13 +163,13 @@ Outcome ReaderLink::Impl::Exchange(Command command)
         Status(command == Command::SetFormat ? MessageId::SetSendOk : MessageId::VersionSendOk);
     }
 
-    // 10, 11. The read, into a zero-filled buffer; a longer input report is capped at the buffer.
+    // The read, into a zero-filled buffer; a longer input report is capped at the buffer.
     std::array<std::uint8_t, kReplyBufferLength> buffer{};
     const std::span<std::uint8_t> reply(buffer.data(), std::min(lengths->input, buffer.size()));
     const IoResult read = m_hDevice->Read(reply, options.transferLimit);
     if (read.status != IoStatus::Ok) return ReportReadTimeout(command);
 
-    // 12. The reply.
+    // The reply.
     return Interpret(command, reply, writeEnded);
 }
 

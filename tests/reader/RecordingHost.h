@@ -6,6 +6,15 @@
 
 #include "reader/ReaderLink.h"
 
+namespace ovrin {
+
+inline void PrintTo(Language language, std::ostream* out)
+{
+    *out << (language == Language::English ? "English" : "Chinese");
+}
+
+}  // namespace ovrin
+
 namespace ovrin::test {
 
 // One thing the reader link showed: a status text, a message box, or (from the options) a pause.

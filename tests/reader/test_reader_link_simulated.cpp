@@ -284,6 +284,29 @@ TEST(SimulatedReaderLinkFrames, ReaderKeepsTheLastAcceptedFormatOnly)
     EXPECT_EQ(transport.WriteCount(), 2);  // the search's version query and the one set-format
 }
 
+TEST(SimulatedReaderLinkFrames, LastWrittenAndLastVersionBelongToTheLastCommand)
+{
+    SimulatedTransport transport(*ParseSimulatedFaults("out-len=8"));
+    RecordingHost host;
+    ReaderLink link(transport, host, host.Options());
+    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(link.LastVersion(), "SIM-V1.2");
+    EXPECT_EQ(link.LastWritten(), (std::vector<std::uint8_t>{0x00, 0x02, 0x05, 0x03, 0, 0, 0, 0}));
+    // Refused before anything goes out: nothing written, and the search's query is not passed off as it.
+    EXPECT_EQ(link.OnSetDevice(), Outcome::FrameRefused);
+    EXPECT_TRUE(link.LastWritten().empty());
+    EXPECT_EQ(transport.WriteCount(), 1);
+}
+
+TEST(SimulatedReaderLinkFrames, AFailedGetVersionLeavesNoOldVersion)
+{
+    SimulatedTransport transport(*ParseSimulatedFaults("unplug"));
+    RecordingHost host;
+    ReaderLink link(transport, host, host.Options());
+    EXPECT_EQ(link.OnFindDevice(), Outcome::TransferFailed);
+    EXPECT_EQ(link.LastVersion(), "");
+}
+
 TEST(SimulatedReaderLinkFrames, RefusedFormatIsNotKept)
 {
     SimulatedTransport transport(*ParseSimulatedFaults("refuse"));
