@@ -1,0 +1,38 @@
+# `cpack` in the build directory makes ovrin-setup_<version>_<arch>.deb from the install tree.
+# Library dependencies come from dpkg-shlibdeps (dpkg-dev), so they match what the programs link.
+
+set(OVRIN_PACKAGE_MAINTAINER "Ovrin Setup developers <ovrin-setup@example.org>" CACHE STRING
+    "The Maintainer field of the .deb")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ovrin-setup)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Finds an Ovrin-series USB magnetic-stripe card reader, sets how it formats the data of a\n"
+    "swiped card (start and end sentinel of each track, which tracks are sent, where a carriage\n"
+    "return goes) and reads its firmware version, in Chinese or English. ovrin-setup is the\n"
+    "desktop utility, ovrin-config its command-line twin, and both have a simulated reader.\n"
+    "A udev rule gives the user at the seat access to the reader, so neither runs as root.")
+
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${OVRIN_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+if(OVRIN_BUILD_GUI)
+  # The window's layout is measured in these faces; without a CJK face Chinese shows as boxes.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk")
+endif()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${CMAKE_CURRENT_LIST_DIR}/deb/postinst
+    ${CMAKE_CURRENT_LIST_DIR}/deb/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build[^/]*/" "/\\\\.cache/")
+
+include(CPack)
