@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <istream>
+#include <memory>
+#include <ostream>
+
+#include "cli/CommandLine.h"
+#include "reader/HidTransport.h"
+#include "reader/ReaderLink.h"
+#include "reader/SimulatedReader.h"
+
+namespace ovrin::cli {
+
+// Where the transports come from, so that tests can hand in doubles.
+struct Transports {
+    std::function<std::unique_ptr<HidTransport>(const SimulatedFaults&)> simulated;
+    std::function<std::unique_ptr<HidTransport>()> hidapi;
+};
+
+struct Streams {
+    std::istream& in;
+    std::ostream& out;  // results
+    std::ostream& err;  // status and message texts, trace
+};
+
+// Runs one parsed command; returns the exit status.
+int RunCommand(const Request& request, const Transports& transports, Streams streams,
+               const ReaderLinkOptions& options = {});
+
+}  // namespace ovrin::cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "reader/ReaderLink.h"
+
+namespace ovrin::cli {
+
+// ovrin-config's exit statuses.
+enum ExitStatus : int {
+    kExitDone = 0,
+    kExitRefused = 1,         // the reader refused the format or gave no verdict; input refused
+    kExitUsage = 2,           // bad command line
+    kExitNoReader = 3,        // no reader, access to it denied included
+    kExitTransferFailed = 4,  // timeout, I/O error, unplugged, or no report could be made
+};
+
+constexpr int ExitStatusOf(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+    case Outcome::AlreadyConnected: return kExitDone;
+    case Outcome::NotFound:
+    case Outcome::AccessDenied:
+    case Outcome::SearchFailed:
+    case Outcome::NotConnected: return kExitNoReader;
+    case Outcome::NoTrack:
+    case Outcome::Refused:
+    case Outcome::NoVerdict: return kExitRefused;
+    case Outcome::NoReportInfo:
+    case Outcome::FrameRefused:
+    case Outcome::TransferFailed: return kExitTransferFailed;
+    }
+    return kExitTransferFailed;
+}
+
+}  // namespace ovrin::cli

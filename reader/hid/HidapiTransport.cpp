@@ -1,0 +1,80 @@
+#include "reader/hid/HidapiTransport.h"
+
+#include <cerrno>
+
+#include "reader/hid/HidapiDevice.h"
+#include "reader/hid/ReportDescriptor.h"
+
+namespace ovrin {
+
+namespace {
+
+// A cycle in a broken list must not keep the search going forever.
+constexpr std::size_t kMaxEnumeratedDevices = 4096;
+
+bool IsPermission(int error) { return error == EACCES || error == EPERM; }
+bool IsGone(int error) { return error == ENOENT || error == ENODEV || error == ENXIO; }
+
+// hidapi keeps open(2)'s errno; where it does not, access(2) on the path tells the same apart.
+OpenFailure ClassifyOpenFailure(int openErrno, int accessErrno)
+{
+    if (IsPermission(openErrno) || IsPermission(accessErrno)) return OpenFailure::PermissionDenied;
+    if (IsGone(openErrno) || IsGone(accessErrno)) return OpenFailure::Gone;
+    return OpenFailure::Other;
+}
+
+std::expected<ReportLengths, std::string> LengthsOf(const HidapiCalls& calls, const std::string& path)
+{
+    auto descriptor = calls.reportDescriptor(path);
+    if (!descriptor) return std::unexpected(descriptor.error());
+    auto lengths = ParseReportDescriptor(*descriptor);
+    if (!lengths) return std::unexpected("report descriptor of " + path + ", " + Describe(lengths.error()));
+    return *lengths;
+}
+
+}  // namespace
+
+HidapiTransport::HidapiTransport(HidapiCalls calls)
+    : m_calls(std::make_shared<const HidapiCalls>(std::move(calls)))
+{
+}
+
+HidapiTransport::~HidapiTransport() = default;
+
+std::expected<std::vector<HidDeviceInfo>, std::string> HidapiTransport::Enumerate(std::uint16_t vendorId,
+                                                                                std::uint16_t productId)
+{
+    // hidapi gives no list both when nothing matches and when it cannot look: either way, none.
+    const HidEnumeration list(m_calls->enumerate(vendorId, productId), HidEnumerationFreer{m_calls});
+    std::vector<HidDeviceInfo> devices;
+    std::size_t seen = 0;
+    for (const hid_device_info* entry = list.get(); entry != nullptr && seen < kMaxEnumeratedDevices;
+         entry = entry->next, ++seen) {
+        if (entry->vendor_id != vendorId || entry->product_id != productId) continue;
+        devices.push_back(HidDeviceInfo{entry->path != nullptr ? std::string(entry->path) : std::string(),
+                                        entry->vendor_id, entry->product_id, entry->release_number});
+    }
+    return devices;
+}
+
+std::expected<std::unique_ptr<HidDevice>, OpenError> HidapiTransport::Open(const std::string& path)
+{
+    errno = 0;
+    hid_device* raw = m_calls->openPath(path.c_str());
+    const int openErrno = errno;
+    if (raw == nullptr) {
+        const int accessErrno = m_calls->accessError ? m_calls->accessError(path) : 0;
+        return std::unexpected(
+            OpenError{ClassifyOpenFailure(openErrno, accessErrno), HidapiErrorText(*m_calls, nullptr)});
+    }
+    HidDeviceHandle handle(raw, HidDeviceCloser{m_calls});
+    auto lengths = LengthsOf(*m_calls, path);
+    return std::make_unique<HidapiDevice>(m_calls, std::move(handle), std::move(lengths));
+}
+
+std::unique_ptr<HidTransport> MakeHidapiTransport()
+{
+    return std::make_unique<HidapiTransport>(SystemHidapiCalls());
+}
+
+}  // namespace ovrin

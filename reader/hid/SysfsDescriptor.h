@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ovrin {
+
+inline constexpr std::string_view kSysfsHidrawRoot = "/sys/class/hidraw";
+// The kernel's own limit for a report descriptor.
+inline constexpr std::size_t kMaxDescriptorBytes = 4096;
+
+// The report descriptor of a hidraw device path such as /dev/hidraw3, read from
+// <root>/hidraw3/device/report_descriptor. hidapi 0.13 cannot give it, so the kernel's copy is read.
+std::expected<std::vector<std::uint8_t>, std::string> ReadSysfsReportDescriptor(
+    const std::string& devicePath, std::string_view root = kSysfsHidrawRoot);
+
+}  // namespace ovrin
