@@ -1,0 +1,39 @@
+// ovrin-setup: the desktop utility.
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <memory>
+
+#include "app/CommandLine.h"
+#include "app/SetupApp.h"
+#include "reader/SimulatedReader.h"
+#include "reader/hid/HidapiTransport.h"
+
+int main(int argc, char** argv)
+{
+    // The command line is read before any window system is touched, so --help and a bad option
+    // work without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const auto line = ovrin::ParseSetupCommandLine(arguments);
+    if (!line) {
+        std::fprintf(stderr, "ovrin-setup: %s (try --help)\n", line.error().c_str());
+        return 2;
+    }
+    if (line->help) {
+        std::fputs(ovrin::SetupHelpText().c_str(), stdout);
+        return 0;
+    }
+    if (line->version) {
+        std::puts("ovrin-setup " OVRIN_VERSION);
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    const std::unique_ptr<ovrin::HidTransport> transport =
+        line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
+    ovrin::CSetupApp setup(*transport);
+    setup.InitInstance();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "ui/Language.h"
+
+namespace ovrin {
+
+std::uint8_t g_bEnglish = 0;
+
+}  // namespace ovrin

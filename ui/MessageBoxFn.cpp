@@ -1,0 +1,15 @@
+#include "ui/MessageBoxFn.h"
+
+#include <QMessageBox>
+
+namespace ovrin {
+
+void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title, MessageIcon icon)
+{
+    const QMessageBox::Icon boxIcon =
+        icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
+    QMessageBox box(boxIcon, title, text, QMessageBox::Ok, &owner);
+    box.exec();
+}
+
+}  // namespace ovrin

@@ -1,0 +1,238 @@
+#include "ui/SetupDialog.h"
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include <algorithm>
+
+#include "ui/AboutDialog.h"
+#include "ui/Language.h"
+#include "ui/SentinelValidator.h"
+#include "ui/TemplateFonts.h"
+
+namespace ovrin {
+namespace {
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+Qt::Alignment StaticAlignment(unsigned styles)
+{
+    const Qt::Alignment horizontal = (styles & style::kRight)    ? Qt::AlignRight
+                                     : (styles & style::kCentre) ? Qt::AlignHCenter
+                                                                 : Qt::AlignLeft;
+    // Statics draw from their top edge unless told to centre their one line.
+    return horizontal | ((styles & style::kVCentre) ? Qt::AlignVCenter : Qt::AlignTop);
+}
+
+// Applies what a static's template says to a label, plain or self-drawing.
+void StyleStatic(QLabel& label, const ControlTemplate& control)
+{
+    label.setAlignment(StaticAlignment(control.styles));
+    // Statics of this kind wrap at word boundaries, except a centred single line.
+    label.setWordWrap(!(control.styles & style::kVCentre));
+    if (control.styles & style::kSunken) {
+        label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        label.setLineWidth(1);
+        label.setContentsMargins(2, 1, 2, 0);
+    }
+}
+
+}  // namespace
+
+CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, ReaderLinkOptions linkOptions)
+    : QDialog(nullptr),
+      m_messageBox(std::move(messageBox)),
+      m_link(transport, *this, std::move(linkOptions)),
+      m_hIcon(QStringLiteral(":/icons/128.png")),
+      m_sysMenu(this)
+{
+    g_bEnglish = 0;  // every run starts in Chinese
+    CreateControls();
+    ConnectHandlers();
+    OnInitDialog();
+}
+
+CSetupDialog::~CSetupDialog() = default;
+
+void CSetupDialog::CreateControls()
+{
+    InstallFontSubstitutions();
+    const QFont font = TemplateFont(kSetupFace, kSetupPoints);
+    setFont(font);
+    m_base = DialogBase::FromFont(font);
+
+    // A title bar, a minimize box and no maximize box; a window of its own, so it has its own
+    // taskbar entry; a fixed frame.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setFixedSize(m_base.ToPixelsX(kSetupWidth), m_base.ToPixelsY(kSetupHeight));
+    setWindowTitle(FromView(kSetupTitle));
+    // Group boxes as the template draws them: a thin frame, no fill, the caption standing on the
+    // frame's top line.
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+                                 " margin-top: %1px; }"
+                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                                 " left: %2px; padding: 0px 2px; }")
+                      .arg(GroupCaptionMiddle())
+                      .arg(m_base.x));
+
+    for (const ControlTemplate& control : kSetupTemplate) {
+        const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);
+        const QString caption = FromView(control.caption);
+        QWidget* widget = nullptr;
+        switch (control.id) {
+        case ctl::kStatus: BindLabel(m_lblStatus, control); continue;
+        case ctl::kGuide: BindGuideCaption(control); continue;
+        case ctl::kGuide1: BindLabel(m_lblGuide1, control); continue;
+        case ctl::kGuide2: BindLabel(m_lblGuide2, control); continue;
+        case ctl::kNote: BindLabel(m_lblNote, control); continue;
+        default: break;
+        }
+        switch (control.kind) {
+        case ControlKind::GroupBox: widget = new QGroupBox(caption, this); break;
+        case ControlKind::PushButton: widget = new QPushButton(caption, this); break;
+        case ControlKind::AutoRadio: widget = new QRadioButton(caption, this); break;
+        case ControlKind::AutoCheck: widget = new QCheckBox(caption, this); break;
+        case ControlKind::Static: {
+            auto* label = new QLabel(caption, this);
+            StyleStatic(*label, control);
+            widget = label;
+            break;
+        }
+        case ControlKind::Edit: {
+            auto* edit = new QLineEdit(caption, this);
+            if (control.styles & style::kCentre) edit->setAlignment(Qt::AlignCenter);
+            widget = edit;
+            break;
+        }
+        }
+        if (control.id != ctl::kNone) widget->setObjectName(QString::number(control.id));
+        if (control.kind == ControlKind::AutoRadio || control.kind == ControlKind::PushButton ||
+            control.kind == ControlKind::AutoCheck) {
+            widget->setFocusPolicy((control.styles & style::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
+        }
+        widget->setGeometry(rect);
+    }
+}
+
+void CSetupDialog::BindLabel(CTextLabel& label, const ControlTemplate& control)
+{
+    label.setParent(this);
+    label.setObjectName(QString::number(control.id));
+    label.setText(FromView(control.caption));
+    StyleStatic(label, control);
+    label.setGeometry(m_base.ToPixels(control.x, control.y, control.width, control.height));
+    label.show();
+}
+
+// Group box 1026 is a frame with a text label for its caption: the label stands on the frame's
+// top line and its background brush breaks the line behind the text, as a group box caption does.
+void CSetupDialog::BindGuideCaption(const ControlTemplate& control)
+{
+    const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);
+    m_guideFrame = new QGroupBox(this);
+    m_guideFrame->setObjectName(QStringLiteral("%1-frame").arg(control.id));
+    m_guideFrame->setGeometry(rect);
+
+    m_lblGuide.setParent(this);
+    m_lblGuide.setObjectName(QString::number(control.id));
+    m_lblGuide.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblGuide.setContentsMargins(2, 0, 2, 0);
+    m_lblGuide.setText(FromView(control.caption));
+    m_lblGuide.show();
+    m_lblGuide.raise();
+    FitGuideCaption();
+}
+
+void CSetupDialog::FitGuideCaption()
+{
+    const ControlTemplate& control = *std::ranges::find(kSetupTemplate, ctl::kGuide, &ControlTemplate::id);
+    const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);
+    m_lblGuide.adjustSize();
+    m_lblGuide.move(rect.x() + m_base.x, rect.y() + GroupCaptionMiddle() - m_lblGuide.height() / 2);
+}
+
+// How far below a group box's top edge its frame line runs: through the middle of its caption.
+int CSetupDialog::GroupCaptionMiddle() const
+{
+    return m_base.y / 2;
+}
+
+void CSetupDialog::ConnectHandlers()
+{
+    const auto onClick = [this](int id, void (CSetupDialog::*handler)()) {
+        connect(Button(id), &QAbstractButton::clicked, this, handler);
+    };
+    onClick(ctl::kChinese, &CSetupDialog::OnChinese);
+    onClick(ctl::kEnglish, &CSetupDialog::OnEnglish);
+    onClick(ctl::kCrPacket, &CSetupDialog::OnPacketCr);
+    onClick(ctl::kCrTrack1, &CSetupDialog::OnTrack1Cr);
+    onClick(ctl::kCrTrack2, &CSetupDialog::OnTrack2Cr);
+    onClick(ctl::kCrTrack3, &CSetupDialog::OnTrack3Cr);
+    onClick(ctl::kFindDevice, &CSetupDialog::OnFindDevice);
+    onClick(ctl::kDisconnect, &CSetupDialog::OnDisconnect);
+    onClick(ctl::kSetDevice, &CSetupDialog::OnSetDevice);
+    onClick(ctl::kSetDefault, &CSetupDialog::OnSetDefaultFormat);
+    onClick(ctl::kGetVersion, &CSetupDialog::OnGetVersion);
+}
+
+bool CSetupDialog::OnInitDialog()
+{
+    // The surface menu stands in for the system menu: the About item with the same text.
+    QAction* about = m_sysMenu.addAction(QString::fromUtf8(IDS_ABOUTBOX));
+    connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+
+    // One image serves as the big and the small icon; the window manager draws the minimized
+    // window from it, so the minimized painting needs nothing more here.
+    if (!m_hIcon.isNull()) setWindowIcon(m_hIcon);
+
+    m_lblStatus.SetCharHeight(12).SetBold(true).SetForeColor(0x0000FF);
+    m_lblGuide.SetCharHeight(12).SetBold(true).SetForeColor(0x0000FF);
+    m_lblGuide1.SetFaceName(QStringLiteral("Microsoft Sans Serif")).SetCharHeight(12).SetForeColor(0x0000FF);
+    m_lblGuide2.SetFaceName(QStringLiteral("Microsoft Sans Serif")).SetCharHeight(12).SetForeColor(0x0000FF);
+    m_lblNote.SetFaceName(QStringLiteral("Microsoft Sans Serif")).SetCharHeight(12).SetForeColor(0x0000FF);
+
+    if (g_bEnglish) {
+        SetCheck(ctl::kEnglish, true);
+        SetCheck(ctl::kChinese, false);
+        OnEnglish();
+    } else {
+        SetCheck(ctl::kEnglish, false);
+        SetCheck(ctl::kChinese, true);
+        OnChinese();
+    }
+
+    for (const int id : {ctl::kStart1, ctl::kEnd1, ctl::kStart2, ctl::kEnd2, ctl::kStart3, ctl::kEnd3}) {
+        auto* edit = static_cast<QLineEdit*>(Item(id));
+        edit->setMaxLength(1);
+        edit->setValidator(new SentinelValidator(edit));
+    }
+
+    FillDefaultFormat();
+    Button(ctl::kFindDevice)->setFocus();
+    return true;
+}
+
+void CSetupDialog::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_sysMenu.popup(event->globalPos());
+    event->accept();
+}
+
+void CSetupDialog::OnSysCommand(unsigned nID)
+{
+    if ((nID & 0xFFF0U) == static_cast<unsigned>(IDM_ABOUTBOX)) {
+        CAboutDialog about(this);
+        about.exec();
+    }
+}
+
+}  // namespace ovrin
