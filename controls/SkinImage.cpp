@@ -173,6 +173,17 @@ void DrawSkinIcon(CSkinDC& dc, const SkinIcon& icon, int x, int y, int cx, int c
     }
 }
 
+QImage NonWhiteShape(const QImage& image)
+{
+    QImage shape = NewMono(image.width(), image.height());
+    if (shape.isNull())
+        return shape;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            shape.setPixel(x, y, (image.pixel(x, y) & kRgbMask) != kWhite ? 1u : 0u);
+    return shape;
+}
+
 void DrawEmbossed(CSkinDC& dc, const QImage& shape, int x, int y, int cx, int cy)
 {
     const COLORREF light = GetSkinSysColor(SkinSysColor::BtnHighlight);

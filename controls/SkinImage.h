@@ -86,6 +86,9 @@ SkinIconHandle MakeGrayIcon(const SkinIcon& icon);
 // it is embossed instead.
 void DrawSkinIcon(CSkinDC& dc, const SkinIcon& icon, int x, int y, int cx, int cy, bool disabled);
 
+// The shape of an image for embossing: 1 where the pixel is not pure white.
+QImage NonWhiteShape(const QImage& image);
+
 // Draws a shape embossed, as the platform draws disabled images: the shape (a monochrome image, 1
 // inside) in the 3-D highlight colour one pixel right and down, then in the shadow colour in place,
 // clipped to cx x cy from (x, y).
