@@ -71,7 +71,7 @@ std::string ShownText(const std::string& line)
 
 std::string Heading(const std::string& line)
 {
-    std::string heading = line.substr(3);
+    std::string heading = line.substr(4);
     std::erase(heading, '"');
     return heading;
 }
