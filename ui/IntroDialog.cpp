@@ -1,0 +1,143 @@
+#include "ui/IntroDialog.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QWindow>
+
+#include <utility>
+
+#include "ui/ShapeRegion.h"
+
+namespace ovrin {
+namespace {
+
+constexpr std::uint32_t kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+constexpr COLORREF kEnterKey = SkinRgb(255, 255, 255);
+
+}  // namespace
+
+CIntroDialog::CIntroDialog(QWidget* pParent, QString backgroundPath)
+    : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint),
+      m_strBackground(std::move(backgroundPath))
+{
+    setWindowTitle(QString());
+    setFont(IntroTemplate::Font());
+    m_base = DialogBase::FromFont(font());
+    setFixedSize(m_base.ToPixelsX(IntroTemplate::kSizeUnits.width()),
+                 m_base.ToPixelsY(IntroTemplate::kSizeUnits.height()));
+    OnInitDialog();
+    // Centred on the screen, as the template asks.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect frame(QPoint(0, 0), size());
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+}
+
+CIntroDialog::~CIntroDialog() = default;
+
+int CIntroDialog::DoModal() { return exec(); }
+
+void CIntroDialog::accept() { done(IDOK); }
+
+void CIntroDialog::reject() { done(IDCANCEL); }
+
+QRect CIntroDialog::ItemRect(const IntroTemplate::Item& item) const
+{
+    return m_base.ToPixels(item.units.x(), item.units.y(), item.units.width(), item.units.height());
+}
+
+// Binds the close button, then the enter button, to the template's two controls.
+void CIntroDialog::DoDataExchange()
+{
+    m_btnClose.Bind(this, IntroTemplate::kClose.id, kButtonStyle | BS_PUSHBUTTON, ItemRect(IntroTemplate::kClose));
+    m_btnEnter.Bind(this, IntroTemplate::kEnter.id, kButtonStyle | BS_DEFPUSHBUTTON, ItemRect(IntroTemplate::kEnter));
+    // The template's order is the tab order: the enter button first.
+    setTabOrder(&m_btnEnter, &m_btnClose);
+    m_btnEnter.setDefault(true);
+    connect(&m_btnEnter, &QPushButton::clicked, this, &CIntroDialog::accept);
+    connect(&m_btnClose, &QPushButton::clicked, this, &CIntroDialog::reject);
+}
+
+bool CIntroDialog::OnInitDialog()
+{
+    DoDataExchange();
+    ApplyShape();
+
+    // Results are not acted on: a button whose image is missing still works.
+    (void)m_btnEnter.LoadBitmaps(IDB_ENTER, kEnterKey, 0, 0);
+    (void)m_btnEnter.ShiftColor(SKINCLR_FACE_HOT, 30, true);
+    m_btnEnter.SetTransparent(true);
+
+    (void)m_btnClose.LoadIcons(IDI_CLOSE, 0);
+    m_btnClose.SetTransparent(true);
+
+    // The first control with a tab stop takes the focus.
+    m_btnEnter.setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void CIntroDialog::ApplyShape()
+{
+    const QImage background(m_strBackground);
+    if (background.isNull()) {
+        return;
+    }
+    const std::optional<QRegion> shape = BuildShapeRegion(background, 0, 0);
+    if (!shape) {
+        return;
+    }
+    // An empty mask would mean no mask at all; a shape with nothing in it leaves nothing visible.
+    setMask(shape->isEmpty() ? QRegion(-1, -1, 1, 1) : *shape);
+    // Where a mask shapes only the input (Wayland), the outside is painted see-through as well.
+    setAttribute(Qt::WA_TranslucentBackground);
+    m_bShaped = true;
+}
+
+void CIntroDialog::paintEvent(QPaintEvent* /*event*/)
+{
+    // Loaded afresh at every paint; without it the erased background stays.
+    const QImage background(m_strBackground);
+    if (background.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    if (m_bShaped) {
+        painter.setClipRegion(mask());
+    }
+    painter.drawImage(QPoint(0, 0), background);
+}
+
+// A press on the surface (the buttons take their own) moves the whole screen with the mouse.
+void CIntroDialog::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        QWindow* window = windowHandle();
+        if (window == nullptr || !window->startSystemMove()) {
+            m_bDragging = true;
+            m_ptDragOffset = event->globalPosition().toPoint() - pos();
+        }
+    }
+    QDialog::mousePressEvent(event);
+}
+
+void CIntroDialog::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_bDragging && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_ptDragOffset);
+    }
+    QDialog::mouseMoveEvent(event);
+}
+
+void CIntroDialog::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_bDragging = false;
+    }
+    QDialog::mouseReleaseEvent(event);
+}
+
+}  // namespace ovrin
