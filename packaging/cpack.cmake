@@ -27,9 +27,9 @@ if(OVRIN_BUILD_GUI)
   # The window's layout is measured in these faces; without a CJK face Chinese shows as boxes.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk")
 endif()
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${CMAKE_CURRENT_LIST_DIR}/deb/postinst
-    ${CMAKE_CURRENT_LIST_DIR}/deb/postrm)
+# Only an install script: a package with a postrm stays behind as "rc" after apt-get remove, and
+# udev notices a removed rule by itself (access already given lasts until the reader is unplugged).
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_LIST_DIR}/deb/postinst)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -1,5 +1,5 @@
 // The .deb that `cpack` makes from the build tree: the same files as an install under /usr, its
-// dependencies declared rather than bundled, and the scripts that tell udev about the rule.
+// dependencies declared rather than bundled, and the script that applies the udev rule.
 
 #include <gtest/gtest.h>
 
@@ -94,7 +94,8 @@ TEST(DebPackage, HoldsTheInstallTreeAndDeclaresItsDependencies)
 
     const ProcessResult info = RunProgram({"dpkg-deb", "--info", deb.string()}, scratch.Path());
     EXPECT_NE(info.out.find("postinst"), std::string::npos) << info.out;
-    EXPECT_NE(info.out.find("postrm"), std::string::npos) << info.out;
+    // A postrm would keep the package as "rc" after apt-get remove.
+    EXPECT_EQ(info.out.find("postrm"), std::string::npos) << info.out;
 }
 
 }  // namespace
