@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 #include "reader/HidTransport.h"
 
 namespace ovrin {
@@ -7,13 +11,18 @@ namespace ovrin {
 // The application: its start-up runs the windows of one run on the reader transport it is given.
 class CSetupApp {
 public:
-    explicit CSetupApp(HidTransport& transport) : m_transport(transport) {}
+    // Makes the reader transport; called only once the intro leads on to the main window, so a
+    // run that ends at the intro touches no reader.
+    using TransportMaker = std::function<std::unique_ptr<HidTransport>()>;
 
-    // Runs the main settings window modally. Returns false: the program ends when it closes.
+    explicit CSetupApp(TransportMaker makeTransport) : m_makeTransport(std::move(makeTransport)) {}
+
+    // Runs the intro screen, then, unless it was cancelled, the main settings window, both
+    // modally. Returns false: the program ends when they close.
     bool InitInstance();
 
 private:
-    HidTransport& m_transport;
+    TransportMaker m_makeTransport;
 };
 
 }  // namespace ovrin

@@ -31,9 +31,9 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
-    const std::unique_ptr<ovrin::HidTransport> transport =
-        line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
-    ovrin::CSetupApp setup(*transport);
+    ovrin::CSetupApp setup([&line]() -> std::unique_ptr<ovrin::HidTransport> {
+        return line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
+    });
     setup.InitInstance();
     return 0;
 }
