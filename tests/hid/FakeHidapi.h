@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "reader/HidTransport.h"
+#include "reader/hid/HidapiCalls.h"
+
+namespace ovrin::testing {
+
+// One device the fake library knows.
+struct FakeDevice {
+    std::string path;
+    std::uint16_t vendorId = kReaderVendorId;
+    std::uint16_t productId = kReaderProductId;
+    std::uint16_t releaseNumber = 0x0100;
+    std::vector<std::uint8_t> descriptor;      // what the descriptor source gives
+    std::optional<std::string> descriptorError; // set: the descriptor source fails with this
+    int openErrno = 0;    // nonzero: hid_open_path fails and leaves errno so
+    int accessErrno = 0;  // what access(2) says about the path
+};
+
+enum class WriteMode {
+    Complete,  // the write returns the report's length
+    Fail,      // -1 with an I/O error
+    Block,     // stays in the "kernel" until ReleaseWrites
+};
+
+// A stand-in for hidapi that behaves as its hidraw backend does: reads hand out one queued report
+// at a time, cut to the length asked for; 0 when nothing is queued. State is shared with the
+// calls it hands out, so a write still in flight may outlive the test's own object.
+class FakeHidapi {
+public:
+    FakeHidapi();
+    ~FakeHidapi();
+    FakeHidapi(const FakeHidapi&) = delete;
+    FakeHidapi& operator=(const FakeHidapi&) = delete;
+
+    HidapiCalls Calls() const;
+
+    void AddDevice(FakeDevice device);
+    // The report as hidraw gives it: without the ID byte on an unnumbered device.
+    void QueueInput(const std::string& path, std::vector<std::uint8_t> report);
+    void QueueReadError(const std::string& path);
+    // Every completed write queues this report as its reply.
+    void ReplyToWrites(const std::string& path, std::vector<std::uint8_t> reply);
+    // Reads never run dry.
+    void EndlessInput(const std::string& path);
+    // The device is unplugged: reads and writes fail, opening it finds nothing.
+    void Vanish(const std::string& path);
+    void SetWriteMode(WriteMode mode);
+    void ReleaseWrites();
+
+    // What the backend did.
+    std::vector<std::string> OpenedPaths() const;
+    int CloseCount() const;
+    int OutstandingLists() const;  // enumerations not freed
+    std::vector<std::vector<std::uint8_t>> Writes() const;
+    std::vector<std::size_t> ReadLengths() const;  // the length of each read asked for
+    std::vector<int> ReadTimeouts() const;
+    bool OverlappingCalls() const;  // two hidapi calls on one handle ran at once
+
+    // Waits (bounded) until this many handles are closed or writes have started; false on time out.
+    bool WaitForCloses(int count) const;
+    bool WaitForWritesStarted(int count) const;
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
+
+}  // namespace ovrin::testing
