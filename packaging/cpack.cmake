@@ -8,12 +8,14 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ovrin-setup)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Debian wants the lines of the long description under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Finds an Ovrin-series USB magnetic-stripe card reader, sets how it formats the data of a\n"
-    "swiped card (start and end sentinel of each track, which tracks are sent, where a carriage\n"
-    "return goes) and reads its firmware version, in Chinese or English. ovrin-setup is the\n"
-    "desktop utility, ovrin-config its command-line twin, and both have a simulated reader.\n"
-    "A udev rule gives the user at the seat access to the reader, so neither runs as root.")
+    "Finds an Ovrin-series USB magnetic-stripe card reader, sets how it formats\n"
+    "the data of a swiped card (start and end sentinel of each track, which tracks\n"
+    "are sent, where a carriage return goes) and reads its firmware version, in\n"
+    "Chinese or English. ovrin-setup is the desktop utility, ovrin-config its\n"
+    "command-line twin, and both have a simulated reader. A udev rule gives the\n"
+    "user at the seat access to the reader, so neither runs as root.")
 
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
