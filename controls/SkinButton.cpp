@@ -322,16 +322,26 @@ bool CSkinButton::event(QEvent* e)
     case QEvent::WindowBlocked:
         OnCancelMode();
         break;
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-    case QEvent::HoverMove:
-        return true;  // the style's hover look is not ours: the hover state machine repaints
     default:
         break;
     }
     const bool handled = QPushButton::event(e);
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+    switch (e->type()) {
+    case QEvent::FocusIn:
+    case QEvent::FocusOut:
         TrackDefaultButton();
+        break;
+    case QEvent::WindowDeactivate:
+        ClearHover();  // the window went inactive: every widget of it hears this one
+        break;
+    case QEvent::Polish:
+    case QEvent::StyleChange:
+        // The style's hover look repaints on every entry; only the hover state machine may.
+        setAttribute(Qt::WA_Hover, false);
+        break;
+    default:
+        break;
+    }
     return handled;
 }
 
@@ -374,10 +384,6 @@ void CSkinButton::changeEvent(QEvent* e)
     switch (e->type()) {
     case QEvent::EnabledChange:
         OnEnable(isEnabled());
-        break;
-    case QEvent::ActivationChange:
-        if (!isActiveWindow())
-            ClearHover();
         break;
     case QEvent::PaletteChange:
     case QEvent::ApplicationPaletteChange:
