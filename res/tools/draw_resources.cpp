@@ -167,7 +167,7 @@ QImage DrawIntroFace(QSize size, QRect closeArea, QRect enterArea)
 
     // The card being swiped, with its motion trail.
     p.save();
-    p.translate(size.width() * 0.58, 40);
+    p.translate(size.width() * 0.555, 52);
     p.rotate(-11);
     for (int i = 0; i < 3; ++i) {
         p.setPen(QPen(QColor(0xBF, 0xDD, 0xFF, 110 - i * 30), 3, Qt::SolidLine, Qt::RoundCap));
