@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QPixmap>
 #include <QScreen>
 #include <QTest>
@@ -30,6 +31,15 @@ TEST(IntroScreenshot, AtRestAndWithTheEnterButtonPressed)
     }
     ASSERT_TRUE(QDir().mkpath(folder));
     CIntroDialog dialog;
+    // A loud backdrop behind the screen: where the shape cuts the window, it shows through.
+    QWidget backdrop(nullptr, Qt::FramelessWindowHint);
+    backdrop.setAutoFillBackground(true);
+    QPalette loud = backdrop.palette();
+    loud.setColor(QPalette::Window, QColor(255, 0, 255));
+    backdrop.setPalette(loud);
+    backdrop.setGeometry(dialog.geometry().adjusted(-40, -40, 40, 40));
+    backdrop.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backdrop));
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     QTest::qWait(300);
