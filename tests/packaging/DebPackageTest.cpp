@@ -88,8 +88,9 @@ TEST(DebPackage, HoldsTheInstallTreeAndDeclaresItsDependencies)
                              (file.kind == FileKind::ManPage && listed.contains(file.path + ".gz"));
         EXPECT_TRUE(present) << file.path;
     }
+    // Everything under /usr, but for a rules folder configured elsewhere on purpose.
     for (const std::string& path : listed) {
-        EXPECT_TRUE(path.starts_with("usr/")) << path << " lies outside /usr";
+        EXPECT_TRUE(path.starts_with("usr/") || UdevRulePath().starts_with(path)) << path << " lies outside /usr";
     }
 
     const ProcessResult info = RunProgram({"dpkg-deb", "--info", deb.string()}, scratch.Path());
