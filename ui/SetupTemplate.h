@@ -31,11 +31,12 @@ struct ControlTemplate {
 };
 
 // Template 102, the main settings window: 375 x 211 dialog units, "Microsoft Sans Serif" 9 pt.
-// The controls in template order, which is also the tab order. Three places differ from the
-// template's numbers so that the captions fit the metric-alike faces and the grid lines up: the
-// row labels "SS:" and "ES:" are wider, right-aligned against the edits and centred on their
-// rows, the column labels are wider and centred over their edits, and the per-track CR boxes
-// run to the frame of their group.
+// The controls in template order, which is also the tab order. A few numbers differ from the
+// template's so that the captions fit the metric-alike faces and the grid lines up: the row
+// labels "SS:" and "ES:" are wider, right-aligned against the edits and centred on their rows;
+// the column labels are wider and centred over their edits; the radio buttons and the CR boxes
+// are wider; and the statics that carry Chinese text are as tall as a line of the CJK face,
+// which is taller than the template's face (1022, 1028 and the two-line 1029).
 inline constexpr int kSetupWidth = 375;
 inline constexpr int kSetupHeight = 211;
 inline constexpr std::string_view kSetupFace = "Microsoft Sans Serif";
@@ -46,8 +47,8 @@ inline constexpr std::array<ControlTemplate, 36> kSetupTemplate{{
     {ctl::kDeviceGroup, ControlKind::GroupBox, "设备控制", 7, 4, 197, 34, 0},
     {ctl::kFindDevice, ControlKind::PushButton, "查找设备", 17, 15, 73, 18, style::kTabStop},
     {ctl::kNone, ControlKind::GroupBox, "语言选项(Language option)", 212, 4, 146, 32, 0},
-    {ctl::kChinese, ControlKind::AutoRadio, "中文(Chinese)", 221, 18, 55, 9, 0},
-    {ctl::kEnglish, ControlKind::AutoRadio, "English(英文)", 288, 18, 55, 9, 0},
+    {ctl::kChinese, ControlKind::AutoRadio, "中文(Chinese)", 221, 18, 60, 9, 0},
+    {ctl::kEnglish, ControlKind::AutoRadio, "English(英文)", 288, 18, 60, 9, 0},
     {ctl::kSentinelGroup, ControlKind::GroupBox, "轨道起始符和结束符号", 7, 41, 95, 64, 0},
     {ctl::kNone, ControlKind::Static, "SS:", 10, 65, 13, 13, style::kGroup | style::kRight | style::kVCentre},
     {ctl::kNone, ControlKind::Static, "ES:", 10, 82, 13, 13, style::kGroup | style::kRight | style::kVCentre},
@@ -71,16 +72,16 @@ inline constexpr std::array<ControlTemplate, 36> kSetupTemplate{{
     {ctl::kNone, ControlKind::Static, "TRK3", 69, 56, 21, 8, style::kGroup | style::kCentre},
     {ctl::kSetDevice, ControlKind::PushButton, "设置设备", 83, 172, 72, 21, style::kTabStop},
     {ctl::kSetDefault, ControlKind::PushButton, "恢复默认设置", 156, 172, 72, 21, style::kTabStop},
-    {ctl::kStatusCaption, ControlKind::Static, "状态信息", 4, 198, 37, 8, style::kGroup | style::kRight},
+    {ctl::kStatusCaption, ControlKind::Static, "状态信息", 4, 198, 37, 10, style::kGroup | style::kRight},
     {ctl::kStatus, ControlKind::Static, "", 44, 197, 321, 11, style::kGroup | style::kSunken},
     {ctl::kDisconnect, ControlKind::PushButton, "断开连接", 100, 15, 73, 18, style::kTabStop},
     {ctl::kGetVersion, ControlKind::PushButton, "获取版本", 229, 172, 72, 21, style::kTabStop},
     {ctl::kGuide, ControlKind::GroupBox, "使用说明", 7, 109, 353, 61, 0},
     {ctl::kGuide1, ControlKind::Static, "首先，插入USB读卡器，并点击\"查找设备\"", 17, 120, 338, 10, style::kGroup},
     {ctl::kNote, ControlKind::Static,
-     "注: \"整包数据结束时带回车(CR)\"与\"轨道数据局结束时带回车(CR)\"，不能同时选中", 18, 147, 334, 18,
+     "注: \"整包数据结束时带回车(CR)\"与\"轨道数据局结束时带回车(CR)\"，不能同时选中", 18, 147, 334, 21,
      style::kGroup},
-    {ctl::kGuide2, ControlKind::Static, "其次，若提示\"检测设备成功\"，便可进行设置刷卡器", 17, 135, 338, 9,
+    {ctl::kGuide2, ControlKind::Static, "其次，若提示\"检测设备成功\"，便可进行设置刷卡器", 17, 135, 338, 10,
      style::kGroup},
 }};
 

@@ -1,0 +1,109 @@
+// The About box, reached through the window's surface menu, and the message box seam's real side.
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include "tests/ui/SetupDialogFixture.h"
+#include "ui/AboutDialog.h"
+#include "ui/MessageBoxFn.h"
+
+namespace ovrin::test {
+namespace {
+
+// Runs a check on the modal window that opens next, then lets the test close it.
+void OnNextModal(std::function<void(QWidget&)> check)
+{
+    QTimer::singleShot(0, [check = std::move(check)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        check(*modal);
+    });
+}
+
+class AboutBoxTest : public SetupDialogTest {
+protected:
+    QAction* AboutItem()
+    {
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m_dialog->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(m_dialog.get(), &event);
+        QMenu& menu = m_dialog->SystemMenu();
+        EXPECT_TRUE(menu.isVisible());
+        const QList<QAction*> actions = menu.actions();
+        EXPECT_FALSE(actions.isEmpty());
+        menu.hide();
+        return actions.isEmpty() ? nullptr : actions.back();
+    }
+};
+
+TEST_F(AboutBoxTest, TheSurfaceMenuHoldsTheAboutItemInBothLanguages)
+{
+    EXPECT_EQ(AboutItem()->text(), QStringLiteral("关于Tamsk(&A)..."));
+    Click(ctl::kEnglish);
+    EXPECT_EQ(AboutItem()->text(), QStringLiteral("关于Tamsk(&A)..."));
+}
+
+TEST_F(AboutBoxTest, TheAboutItemOpensTheAboutBoxModallyAndItsButtonClosesIt)
+{
+    bool seen = false;
+    OnNextModal([&seen](QWidget& modal) {
+        EXPECT_EQ(modal.windowTitle(), QStringLiteral("关于 Tamsk"));
+        auto* ok = modal.findChild<QPushButton*>(QStringLiteral("3"));
+        ASSERT_NE(ok, nullptr);
+        EXPECT_EQ(ok->text(), QStringLiteral("确定"));
+        EXPECT_TRUE(ok->isDefault());
+        seen = true;
+        QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    AboutItem()->trigger();  // returns only when the box is closed
+    EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(AboutDialog, EndsWithItsButtonAndWithEscape)
+{
+    CAboutDialog about;
+    QStringList texts;
+    for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Tamsk")));
+
+    OnNextModal([](QWidget& modal) { QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("3")), Qt::LeftButton); });
+    EXPECT_EQ(about.exec(), QDialog::Accepted);
+    OnNextModal([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
+    EXPECT_EQ(about.exec(), QDialog::Rejected);
+}
+
+TEST(MessageBoxFn, ShowsAModalBoxWithTheTitleTextIconAndOneOkButton)
+{
+    QWidget owner;
+    struct Case {
+        MessageIcon icon;
+        QMessageBox::Icon expected;
+        const char* title;
+    };
+    for (const Case& c : {Case{MessageIcon::Error, QMessageBox::Critical, "ERROR"},
+                          Case{MessageIcon::Information, QMessageBox::Information, "Information"}}) {
+        bool seen = false;
+        OnNextModal([&](QWidget& modal) {
+            auto* box = qobject_cast<QMessageBox*>(&modal);
+            ASSERT_NE(box, nullptr);
+            EXPECT_EQ(box->windowTitle(), QString::fromUtf8(c.title));
+            EXPECT_EQ(box->text(), QStringLiteral("设置命令失败"));
+            EXPECT_EQ(box->icon(), c.expected);
+            EXPECT_EQ(box->parentWidget(), &owner);
+            EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            seen = true;
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowQtMessageBox(owner, QStringLiteral("设置命令失败"), QString::fromUtf8(c.title), c.icon);
+        EXPECT_TRUE(seen);
+    }
+}
+
+}  // namespace
+}  // namespace ovrin::test

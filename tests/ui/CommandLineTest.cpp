@@ -1,0 +1,76 @@
+// ovrin-setup's command line: its three options and nothing else.
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace ovrin {
+namespace {
+
+std::expected<SetupCommandLine, std::string> Parse(QStringList arguments)
+{
+    arguments.prepend(QStringLiteral("ovrin-setup"));
+    return ParseSetupCommandLine(arguments);
+}
+
+TEST(SetupCommandLine, AcceptsItsThreeOptions)
+{
+    EXPECT_FALSE(Parse({})->simulate.has_value());
+    EXPECT_EQ(Parse({"--simulate"})->simulate, SimulatedFaults{});
+    EXPECT_EQ(Parse({"--simulate="})->simulate, SimulatedFaults{});
+    const auto faulty = Parse({"--simulate=absent,version=V2"});
+    ASSERT_TRUE(faulty.has_value());
+    EXPECT_TRUE(faulty->simulate->absent);
+    EXPECT_EQ(faulty->simulate->versionText, "V2");
+    EXPECT_TRUE(Parse({"--help"})->help);
+    EXPECT_TRUE(Parse({"--version"})->version);
+}
+
+TEST(SetupCommandLine, RefusesEverythingElse)
+{
+    for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"extra"}, QStringList{"-h"},
+                                   QStringList{"--simulate", "absent"}, QStringList{"--simulate=bogus"},
+                                   QStringList{"--simulate=out-len=x"}, QStringList{"--device", "x"}}) {
+        const auto parsed = Parse(bad);
+        ASSERT_FALSE(parsed.has_value()) << bad.join(' ').toStdString();
+        EXPECT_FALSE(parsed.error().empty());
+        EXPECT_EQ(parsed.error().find('\n'), std::string::npos);
+    }
+}
+
+struct ProgramRun {
+    int exitCode;
+    QByteArray out;
+    QByteArray err;
+};
+
+ProgramRun RunSetup(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(OVRIN_SETUP_EXE), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitCode(), process.readAllStandardOutput(), process.readAllStandardError()};
+}
+
+TEST(SetupProgram, AnswersHelpAndVersionAndRefusesBadOptionsWithExitStatus2)
+{
+    const ProgramRun help = RunSetup({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: ovrin-setup [--simulate[=FAULTS]] [--help] [--version]"));
+
+    const ProgramRun version = RunSetup({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QByteArray("ovrin-setup " OVRIN_VERSION "\n"));
+
+    for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"--simulate=nonsense"}}) {
+        const ProgramRun run = RunSetup(bad);
+        EXPECT_EQ(run.exitCode, 2) << bad.join(' ').toStdString();
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.startsWith("ovrin-setup: ")) << run.err.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace ovrin
