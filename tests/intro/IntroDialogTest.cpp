@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -51,6 +52,7 @@ TEST(IntroDialog, HasTheTemplatesSizeAndButtonsInItsOwnFont)
     EXPECT_EQ(dialog.Base().y, 16);
     EXPECT_EQ(dialog.size(), QSize(460, 320));
     EXPECT_TRUE(dialog.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_EQ(dialog.geometry().center(), dialog.screen()->availableGeometry().center());
     EXPECT_EQ(dialog.EnterButton().geometry(), QRect(336, 264, 84, 24));
     EXPECT_EQ(dialog.CloseButton().geometry(), QRect(428, 0, 24, 18));
     EXPECT_EQ(dialog.EnterButton().GetDlgCtrlID(), CIntroDialog::IDOK);
