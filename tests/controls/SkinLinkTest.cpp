@@ -1,0 +1,53 @@
+// The link buffer: 260 bytes that always keep their terminator, cut on a character boundary.
+#include <string>
+
+#include "SkinTestSupport.h"
+
+namespace ovrin {
+namespace {
+
+std::string Stored(CSkinButton& button, const char* link)
+{
+    button.SetLink(link);
+    return button.GetLink();
+}
+
+TEST(SkinLink, TextsUpToTheBufferKeepTheirTerminator)
+{
+    CSkinButton button;
+    const std::string ascii259(259, 'a');
+    const std::string ascii260(260, 'b');
+    const std::string ascii300(300, 'c');
+    EXPECT_EQ(Stored(button, nullptr), "");
+    EXPECT_EQ(Stored(button, "https://example.org"), "https://example.org");
+    EXPECT_EQ(Stored(button, ascii259.c_str()), ascii259);
+    EXPECT_EQ(Stored(button, ascii260.c_str()), ascii260.substr(0, 259)) << "the 260-byte copy would drop the NUL";
+    EXPECT_EQ(Stored(button, ascii300.c_str()), ascii300.substr(0, 259));
+    EXPECT_EQ(Stored(button, "short"), "short") << "zero-filled again, nothing of the longer text stays";
+    EXPECT_EQ(Stored(button, ""), "");
+}
+
+TEST(SkinLink, ALongTextIsCutBetweenCharacters)
+{
+    struct Case {
+        std::string text;
+        std::size_t kept;
+    };
+    const std::string han = "\xE8\xBF\x9B";     // 进 in UTF-8
+    const std::string gbk = "\xBD\xF8";         // 进 in code page 936, not UTF-8
+    const Case cases[] = {
+        {std::string(257, 'a') + han + "z", 257},  // the 3-byte character would end at 260
+        {std::string(256, 'a') + han + "z", 259},  // it ends exactly at 259
+        {std::string(258, 'a') + gbk + "z", 258},  // the pair would end at 260
+        {std::string(257, 'a') + gbk + "z", 259},
+        {gbk + std::string(300, 'a'), 259},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FittingLinkLength(c.text, SKIN_LINK_SIZE), c.kept) << c.text.size();
+        CSkinButton button;
+        EXPECT_EQ(Stored(button, c.text.c_str()), c.text.substr(0, c.kept));
+    }
+}
+
+}  // namespace
+}  // namespace ovrin
