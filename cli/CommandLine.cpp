@@ -34,9 +34,12 @@ struct FormatText {
     std::string cr;
 };
 
+std::string OneLine(std::string text);
+
+// A bad command line gets one line, even when it echoes an argument that holds a line break.
 std::unexpected<Stop> Usage(std::string message)
 {
-    return std::unexpected(Stop{kExitUsage, {}, std::string(kProgram) + ": " + message});
+    return std::unexpected(Stop{kExitUsage, {}, OneLine(std::string(kProgram) + ": " + message)});
 }
 
 std::size_t Utf8Characters(std::string_view text)

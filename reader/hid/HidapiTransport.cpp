@@ -9,9 +9,6 @@ namespace ovrin {
 
 namespace {
 
-// A cycle in a broken list must not keep the search going forever.
-constexpr std::size_t kMaxEnumeratedDevices = 4096;
-
 bool IsPermission(int error) { return error == EACCES || error == EPERM; }
 bool IsGone(int error) { return error == ENOENT || error == ENODEV || error == ENXIO; }
 
@@ -47,9 +44,7 @@ std::expected<std::vector<HidDeviceInfo>, std::string> HidapiTransport::Enumerat
     // hidapi gives no list both when nothing matches and when it cannot look: either way, none.
     const HidEnumeration list(m_calls->enumerate(vendorId, productId), HidEnumerationFreer{m_calls});
     std::vector<HidDeviceInfo> devices;
-    std::size_t seen = 0;
-    for (const hid_device_info* entry = list.get(); entry != nullptr && seen < kMaxEnumeratedDevices;
-         entry = entry->next, ++seen) {
+    for (const hid_device_info* entry = list.get(); entry != nullptr; entry = entry->next) {
         if (entry->vendor_id != vendorId || entry->product_id != productId) continue;
         devices.push_back(HidDeviceInfo{entry->path != nullptr ? std::string(entry->path) : std::string(),
                                         entry->vendor_id, entry->product_id, entry->release_number});

@@ -460,6 +460,8 @@ const std::vector<BadCase> kBadCommandLines = {
     {"FormatOnDefault", {"default", "--ss1", "x"}, "--ss1"},
     {"TwoFiles", {"descriptor", "a", "b"}, "b"},
     {"TwoCommands", {"frame", "list"}, "list"},
+    {"LineBreakInAnArgument", {"frame", "--ss1", "a\nb"}, "--ss1"},
+    {"LineBreakInAnUnknownCommand", {"bo\ngus"}, "unknown command"},
 };
 
 class CliBadCommandLine : public ::testing::TestWithParam<BadCase> {};

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,18 +13,8 @@
 
 namespace ovrin::testing {
 
-// The suite's own data folder, tests/data: OVRIN_TEST_DATA when set, else the one built in.
-inline std::filesystem::path TestData()
-{
-    const char* dir = std::getenv("OVRIN_TEST_DATA");
-    if (dir != nullptr && *dir != '\0') return dir;
-#ifdef OVRIN_TEST_DATA_DIR
-    return OVRIN_TEST_DATA_DIR;
-#else
-    ADD_FAILURE() << "OVRIN_TEST_DATA is not set";
-    return {};
-#endif
-}
+// The suites' own data folder, tests/data, built in by the test tree.
+inline std::filesystem::path TestData() { return OVRIN_TEST_DATA_DIR; }
 
 inline std::filesystem::path DescriptorDir() { return TestData() / "hid-descriptors"; }
 
