@@ -86,7 +86,8 @@ void CSkinButton::TrackDefaultButton()
     if (isDefault() == m_bDefault)
         return;
     const std::uint32_t type = isDefault() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    OnBmSetStyle((m_dwStyle & ~BS_TYPEMASK) | type, true);
+    // Whatever moved the default has already asked for the repaint.
+    OnBmSetStyle((m_dwStyle & ~BS_TYPEMASK) | type, false);
 }
 
 std::uint32_t CSkinButton::OnBmSetCheck(int wParam)
@@ -110,6 +111,13 @@ std::uint32_t CSkinButton::OnMenuChar(QChar ch, unsigned flags, const QMenu* men
     if (m_menu.IsMenu(menu))
         return m_menu.MenuChar(ch, flags, menu);
     return 0;
+}
+
+QSize CSkinButton::OnMeasureItem(const QMenu* menu, const QAction* item) const
+{
+    if (m_menu.IsMenu(menu))
+        return m_menu.MeasureItem(menu, item);
+    return {};
 }
 
 std::uint32_t CSkinButton::SetCheckState(int nCheck, bool bRepaint)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPointer>
 #include <QPushButton>
+#include <QSize>
 #include <QString>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include "controls/SkinToolTip.h"
 #include "controls/SkinTypes.h"
 
+class QAction;
 class QMenu;
 
 namespace ovrin {
@@ -97,6 +99,7 @@ public:
     std::uint32_t OnGetDlgCode() const;                               // WM_GETDLGCODE
     void OnCancelMode();                                              // WM_CANCELMODE
     std::uint32_t OnMenuChar(QChar ch, unsigned flags, const QMenu* menu) const;  // WM_MENUCHAR
+    QSize OnMeasureItem(const QMenu* menu, const QAction* item) const;             // WM_MEASUREITEM
 
     // The owner-draw entry point: paints the whole button.
     virtual void DrawItem(const SkinDrawItem& item);

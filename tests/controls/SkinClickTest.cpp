@@ -191,6 +191,8 @@ TEST_F(SkinClickTest, MenuMnemonicsAnswerForTheButtonsOwnMenusOnly)
     QMenu stranger;
     stranger.addAction(QStringLiteral("&Second"));
     EXPECT_EQ(m_button.OnMenuChar(u's', 0, &stranger), 0u);
+    EXPECT_FALSE(m_button.OnMeasureItem(popup, popup->actions().at(1)).isEmpty());
+    EXPECT_TRUE(m_button.OnMeasureItem(&stranger, stranger.actions().at(0)).isEmpty());
 }
 
 }  // namespace
