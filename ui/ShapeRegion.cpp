@@ -2,20 +2,44 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <vector>
 
 namespace ovrin {
 namespace {
 
+// A component lies in the range when (component - low) mod 256 <= span: one unsigned comparison
+// that the compiler can do for many pixels at once.
 struct Range {
-    int low;
-    int high;
-
-    bool Holds(int v) const { return v >= low && v <= high; }
+    std::uint8_t low;
+    std::uint8_t span;
 };
 
-Range KeyRange(int key, int tolerance) { return {key, std::min(key + tolerance, 255)}; }
+Range KeyRange(int key, int tolerance)
+{
+    return {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(std::min(key + tolerance, 255) - key)};
+}
+
+// Marks each transparent pixel of a row with 1, each opaque one with 0. A plain loop without
+// early exits, so it runs over whole vectors of pixels.
+void MarkTransparent(const QRgb* row, std::uint8_t* marks, int width, Range red, Range green, Range blue)
+{
+    for (int x = 0; x < width; ++x) {
+        const std::uint32_t px = row[x];
+        const auto r = static_cast<std::uint8_t>((px >> 16) - red.low);
+        const auto g = static_cast<std::uint8_t>((px >> 8) - green.low);
+        const auto b = static_cast<std::uint8_t>(px - blue.low);
+        marks[x] = static_cast<std::uint8_t>((r <= red.span) & (g <= green.span) & (b <= blue.span));
+    }
+}
+
+// The first position from `from` whose mark is `mark`, or `width`.
+int NextMarked(const std::uint8_t* marks, int from, int width, std::uint8_t mark)
+{
+    const void* found = std::memchr(marks + from, mark, static_cast<std::size_t>(width - from));
+    return found == nullptr ? width : static_cast<int>(static_cast<const std::uint8_t*>(found) - marks);
+}
 
 // Rectangles of the current batch; the buffer grows a step at a time and is kept across batches.
 class RectBatch {
@@ -87,26 +111,21 @@ std::optional<QRegion> BuildShapeRegion(const QImage& image, COLORREF key, COLOR
     const Range red = KeyRange(SkinRed(key), SkinRed(tolerance));
     const Range green = KeyRange(SkinGreen(key), SkinGreen(tolerance));
     const Range blue = KeyRange(SkinBlue(key), SkinBlue(tolerance));
-    auto transparent = [&](QRgb px) {
-        return red.Holds(qRed(px)) && green.Holds(qGreen(px)) && blue.Holds(qBlue(px));
-    };
 
     const int width = pixels.width();
     const int height = pixels.height();
     try {
         RectBatch batch(stats);
+        std::vector<std::uint8_t> marks(static_cast<std::size_t>(width));
         for (int y = 0; y < height; ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-            int x = 0;
+            MarkTransparent(row, marks.data(), width, red, green, blue);
+            // Each run of opaque pixels, from the first opaque one to the next transparent one.
+            int x = NextMarked(marks.data(), 0, width, 0);
             while (x < width) {
-                const int x0 = x;
-                while (x < width && !transparent(row[x])) {
-                    ++x;
-                }
-                if (x > x0) {
-                    batch.Append(QRect(x0, y, x - x0, 1));
-                }
-                ++x;  // the pixel at x is transparent, or x is past the row
+                const int end = NextMarked(marks.data(), x, width, 1);
+                batch.Append(QRect(x, y, end - x, 1));
+                x = NextMarked(marks.data(), end, width, 0);
             }
         }
         batch.Flush();
