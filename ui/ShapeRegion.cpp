@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <span>
 #include <vector>
 
 namespace ovrin {
@@ -23,9 +24,11 @@ Range KeyRange(int key, int tolerance)
 
 // Marks each transparent pixel of a row with 1, each opaque one with 0. A plain loop without
 // early exits, so it runs over whole vectors of pixels.
-void MarkTransparent(const QRgb* row, std::uint8_t* marks, int width, Range red, Range green, Range blue)
+void MarkTransparent(std::span<const QRgb> row, std::span<std::uint8_t> marks, Range red, Range green,
+                     Range blue)
 {
-    for (int x = 0; x < width; ++x) {
+    const std::size_t width = std::min(row.size(), marks.size());
+    for (std::size_t x = 0; x < width; ++x) {
         const std::uint32_t px = row[x];
         const auto r = static_cast<std::uint8_t>((px >> 16) - red.low);
         const auto g = static_cast<std::uint8_t>((px >> 8) - green.low);
@@ -34,11 +37,13 @@ void MarkTransparent(const QRgb* row, std::uint8_t* marks, int width, Range red,
     }
 }
 
-// The first position from `from` whose mark is `mark`, or `width`.
-int NextMarked(const std::uint8_t* marks, int from, int width, std::uint8_t mark)
+// The first position from `from` whose mark is `mark`, or the end of the marks.
+std::size_t NextMarked(std::span<const std::uint8_t> marks, std::size_t from, std::uint8_t mark)
 {
-    const void* found = std::memchr(marks + from, mark, static_cast<std::size_t>(width - from));
-    return found == nullptr ? width : static_cast<int>(static_cast<const std::uint8_t*>(found) - marks);
+    const std::span<const std::uint8_t> rest = marks.subspan(from);
+    const void* found = std::memchr(rest.data(), mark, rest.size());
+    return found == nullptr ? marks.size()
+                            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - marks.data());
 }
 
 // Rectangles of the current batch; the buffer grows a step at a time and is kept across batches.
@@ -118,14 +123,14 @@ std::optional<QRegion> BuildShapeRegion(const QImage& image, COLORREF key, COLOR
         RectBatch batch(stats);
         std::vector<std::uint8_t> marks(static_cast<std::size_t>(width));
         for (int y = 0; y < height; ++y) {
-            const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
-            MarkTransparent(row, marks.data(), width, red, green, blue);
+            const std::span<const QRgb> row(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), marks.size());
+            MarkTransparent(row, marks, red, green, blue);
             // Each run of opaque pixels, from the first opaque one to the next transparent one.
-            int x = NextMarked(marks.data(), 0, width, 0);
-            while (x < width) {
-                const int end = NextMarked(marks.data(), x, width, 1);
-                batch.Append(QRect(x, y, end - x, 1));
-                x = NextMarked(marks.data(), end, width, 0);
+            std::size_t x = NextMarked(marks, 0, 0);
+            while (x < marks.size()) {
+                const std::size_t end = NextMarked(marks, x, 1);
+                batch.Append(QRect(static_cast<int>(x), y, static_cast<int>(end - x), 1));
+                x = NextMarked(marks, end, 0);
             }
         }
         batch.Flush();
