@@ -22,6 +22,7 @@ CSkinButton::CSkinButton(QWidget* parent) : QPushButton(parent), m_shellOpen(Des
     // Moves without a pressed button drive the hover state; the owner drawing covers every pixel.
     setMouseTracking(true);
     setAutoFillBackground(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);  // nothing is erased behind the owner drawing
     // Connected before anyone else can connect, so the button handles its click before the parent.
     connect(this, &QAbstractButton::clicked, this, &CSkinButton::OnReflectClick);
 }
