@@ -15,6 +15,10 @@ namespace {
 
 enum class Command { SetFormat, Version };
 
+constexpr std::uint8_t kReportId = 0x00;  // of every command and of its reply
+// A bound for a device that sends other reports without end.
+constexpr int kMaxPassedOverReports = 256;
+
 }  // namespace
 
 struct ReaderLink::Impl {
@@ -42,6 +46,7 @@ struct ReaderLink::Impl {
     Outcome FindDevice();
     Outcome Disconnect();
     Outcome Exchange(Command command);
+    IoResult ReadReply(std::span<std::uint8_t> reply, bool numbered);
     Outcome ReportWriteTimeout(Command command);
     Outcome ReportReadTimeout(Command command);
     Outcome Interpret(Command command, std::span<const std::uint8_t> reply, bool writeEnded);
@@ -166,11 +171,32 @@ Outcome ReaderLink::Impl::Exchange(Command command)
     // The read, into a zero-filled buffer; a longer input report is capped at the buffer.
     std::array<std::uint8_t, kReplyBufferLength> buffer{};
     const std::span<std::uint8_t> reply(buffer.data(), std::min(lengths->input, buffer.size()));
-    const IoResult read = m_hDevice->Read(reply, options.transferLimit);
+    const IoResult read = ReadReply(reply, lengths->numbered);
     if (read.status != IoStatus::Ok) return ReportReadTimeout(command);
 
     // The reply.
     return Interpret(command, reply, writeEnded);
+}
+
+// The reply carries the report ID the command went out with. On a device that numbers its
+// reports, a report with another ID is not the reply: it is passed over and the read goes on
+// within the same limit. A read that stores nothing is no reply either.
+IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbered)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + options.transferLimit;
+    for (int passedOver = 0;; ++passedOver) {
+        std::ranges::fill(reply, std::uint8_t{0});
+        const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
+                                   std::chrono::milliseconds{0});
+        const IoResult read = m_hDevice->Read(reply, left);
+        if (read.status != IoStatus::Ok) return read;
+        if (read.bytes == 0 || reply.empty()) return {IoStatus::Timeout, 0, "no input report"};
+        if (!numbered || reply[0] == kReportId) return read;
+        if (left.count() == 0 || passedOver == kMaxPassedOverReports) {
+            return {IoStatus::Timeout, 0, "no input report with report ID 0"};
+        }
+    }
 }
 
 Outcome ReaderLink::Impl::ReportWriteTimeout(Command command)
