@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "app/BenchExit.h"
 #include "app/CommandLine.h"
 #include "app/SetupApp.h"
 #include "reader/SimulatedReader.h"
@@ -30,7 +32,16 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    const auto benchExit = ovrin::BenchExitFromEnvironment();
+    if (!benchExit) {
+        std::fprintf(stderr, "ovrin-setup: %s\n", benchExit.error().c_str());
+        return 2;
+    }
+
     QApplication app(argc, argv);
+    // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.
+    std::optional<ovrin::BenchExit> benchHook;
+    if (*benchExit) app.installEventFilter(&benchHook.emplace(**benchExit));
     ovrin::CSetupApp setup([&line]() -> std::unique_ptr<ovrin::HidTransport> {
         return line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
     });
