@@ -180,9 +180,11 @@ Outcome ReaderLink::Impl::Exchange(Command command)
 
 // The reply carries the report ID the command went out with. On a device that numbers its
 // reports, a report with another ID is not the reply: it is passed over and the read goes on
-// within the same limit. A read that stores nothing is no reply either.
+// within the same limit. A read that stores nothing is no reply either, and an input report
+// with no room beyond its ID byte cannot hold one, whichever backend reads it.
 IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbered)
 {
+    if (reply.size() <= 1) return {IoStatus::Failed, 0, "the input report has no room for a reply"};
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.transferLimit;
     for (int passedOver = 0;; ++passedOver) {
@@ -191,7 +193,7 @@ IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbere
                                    std::chrono::milliseconds{0});
         const IoResult read = m_hDevice->Read(reply, left);
         if (read.status != IoStatus::Ok) return read;
-        if (read.bytes == 0 || reply.empty()) return {IoStatus::Timeout, 0, "no input report"};
+        if (read.bytes == 0) return {IoStatus::Timeout, 0, "no input report"};
         if (!numbered || reply[0] == kReportId) return read;
         if (left.count() == 0 || passedOver == kMaxPassedOverReports) {
             return {IoStatus::Timeout, 0, "no input report with report ID 0"};

@@ -19,16 +19,10 @@ std::vector<test::Shown> RunLink(HidTransport& transport, bool set)
     return host.shown;
 }
 
-CliRun RunConfig(const std::vector<std::string>& args,
-                 const std::function<std::unique_ptr<HidTransport>()>& hidapi)
+namespace {
+
+CliRun Run(const std::vector<std::string>& args, const cli::Transports& transports)
 {
-    const cli::Transports transports{
-        [](const SimulatedFaults& faults) {
-            ADD_FAILURE() << "the simulated reader was used without --simulate";
-            return MakeSimulatedTransport(faults);
-        },
-        hidapi,
-    };
     ReaderLinkOptions options;
     options.transferLimit = kLimit;
     options.sleep = [](std::chrono::milliseconds) {};
@@ -41,6 +35,33 @@ CliRun RunConfig(const std::vector<std::string>& args,
     std::istringstream lines(err.str());
     for (std::string line; std::getline(lines, line);) run.err.push_back(line);
     return run;
+}
+
+}  // namespace
+
+CliRun RunConfig(const std::vector<std::string>& args,
+                 const std::function<std::unique_ptr<HidTransport>()>& hidapi)
+{
+    return Run(args, {
+                         [](const SimulatedFaults& faults) {
+                             ADD_FAILURE() << "the simulated reader was used without --simulate";
+                             return MakeSimulatedTransport(faults);
+                         },
+                         hidapi,
+                     });
+}
+
+CliRun RunConfigSimulated(const std::vector<std::string>& args)
+{
+    return Run(args, {
+                         [](const SimulatedFaults& faults) { return MakeSimulatedTransport(faults); },
+                         [] {
+                             ADD_FAILURE() << "real readers were searched with --simulate";
+                             SimulatedFaults absent;
+                             absent.absent = true;
+                             return MakeSimulatedTransport(absent);
+                         },
+                     });
 }
 
 std::vector<std::string> ErrLines(const std::vector<test::Shown>& shown)

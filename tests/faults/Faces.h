@@ -28,6 +28,9 @@ std::vector<test::Shown> RunLink(HidTransport& transport, bool set);
 CliRun RunConfig(const std::vector<std::string>& args,
                  const std::function<std::unique_ptr<HidTransport>()>& hidapi);
 
+// ovrin-config with its own simulated reader (the command line says --simulate).
+CliRun RunConfigSimulated(const std::vector<std::string>& args);
+
 // The lines ovrin-config writes on standard error for these texts and boxes.
 std::vector<std::string> ErrLines(const std::vector<test::Shown>& shown);
 

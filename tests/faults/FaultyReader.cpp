@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "reader/Protocol.h"
@@ -19,16 +20,41 @@ void AppendCount(Bytes& out, std::size_t count)
 
 }  // namespace
 
-Bytes ReaderDescriptor(std::size_t inputBytes, std::size_t outputBytes, bool numbered)
+namespace {
+
+Bytes Descriptor(std::optional<std::size_t> inputBytes, std::optional<std::size_t> outputBytes, bool numbered)
 {
     Bytes d = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08};  // vendor page, collection, 8 bits
-    if (numbered) d.insert(d.end(), {0x85, 0x01});
-    AppendCount(d, inputBytes);
-    d.insert(d.end(), {0x09, 0x01, 0x81, 0x02});  // Input
-    if (numbered) d.insert(d.end(), {0x85, 0x02});
-    AppendCount(d, outputBytes);
-    d.insert(d.end(), {0x09, 0x01, 0x91, 0x02, 0xC0});  // Output, End Collection
+    if (inputBytes) {
+        if (numbered) d.insert(d.end(), {0x85, 0x01});
+        AppendCount(d, *inputBytes);
+        d.insert(d.end(), {0x09, 0x01, 0x81, 0x02});  // Input
+    }
+    if (outputBytes) {
+        if (numbered) d.insert(d.end(), {0x85, 0x02});
+        AppendCount(d, *outputBytes);
+        d.insert(d.end(), {0x09, 0x01, 0x91, 0x02});  // Output
+    }
+    d.push_back(0xC0);  // End Collection
     return d;
+}
+
+std::optional<std::size_t> DataBytes(std::size_t length)
+{
+    if (length == 0) return std::nullopt;
+    return length - 1;
+}
+
+}  // namespace
+
+Bytes ReaderDescriptor(std::size_t inputBytes, std::size_t outputBytes, bool numbered)
+{
+    return Descriptor(inputBytes, outputBytes, numbered);
+}
+
+Bytes DescriptorWithLengths(std::size_t inputLength, std::size_t outputLength)
+{
+    return Descriptor(DataBytes(inputLength), DataBytes(outputLength), false);
 }
 
 std::vector<Bytes> HealthyReplies(std::span<const std::uint8_t> written, std::size_t payload)

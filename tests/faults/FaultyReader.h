@@ -24,6 +24,10 @@ inline constexpr std::string_view kFakeVersion = "FAKE-V2";
 // lengths; numbered gives the input report ID 1 and the output report ID 2.
 Bytes ReaderDescriptor(std::size_t inputBytes, std::size_t outputBytes, bool numbered = false);
 
+// An unnumbered descriptor whose report lengths, as the platform counts them (the ID byte
+// included), are these; a length of 0 leaves that kind of report out.
+Bytes DescriptorWithLengths(std::size_t inputLength, std::size_t outputLength);
+
 // A healthy reader's answer to one written report (report ID byte first), as hidraw hands it out
 // on an unnumbered device: the frame without the ID byte, padded with zeros or cut to `payload`
 // bytes. Nothing for a report that is no command of the reader's.
