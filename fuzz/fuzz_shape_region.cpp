@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "FuzzCheck.h"
 #include "ui/ShapeRegion.h"
@@ -77,15 +78,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const int flushed : stats.flushSizes) FUZZ_CHECK(flushed >= 0 && flushed <= ovrin::kShapeFlushRectangles);
     FUZZ_CHECK(stats.peakCapacity % ovrin::kShapeBufferStep == 0);
 
-    // Pixel by pixel, with the colours the scan sees.
+    // Pixel by pixel, with the colours the scan sees. The region's own rectangles do not overlap,
+    // so painting them marks each pixel of the region once.
     const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    std::vector<char> inRegion(static_cast<std::size_t>(rgb.width()) * rgb.height(), 0);
+    for (const QRect& rect : *region) {
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                char& mark = inRegion[static_cast<std::size_t>(y) * rgb.width() + x];
+                FUZZ_CHECK(mark == 0);
+                mark = 1;
+            }
+        }
+    }
     for (int y = 0; y < rgb.height(); ++y) {
         for (int x = 0; x < rgb.width(); ++x) {
             const QRgb px = rgb.pixel(x, y);
             const bool cut = InRange(qRed(px), int(key & 0xFF), int(tolerance & 0xFF)) &&
                              InRange(qGreen(px), int((key >> 8) & 0xFF), int((tolerance >> 8) & 0xFF)) &&
                              InRange(qBlue(px), int((key >> 16) & 0xFF), int((tolerance >> 16) & 0xFF));
-            FUZZ_CHECK(region->contains(QPoint(x, y)) == !cut);
+            FUZZ_CHECK((inRegion[static_cast<std::size_t>(y) * rgb.width() + x] == 1) == !cut);
         }
     }
     return 0;
