@@ -21,7 +21,8 @@ constexpr COLORREF kEnterKey = SkinRgb(255, 255, 255);
 
 CIntroDialog::CIntroDialog(QWidget* pParent, QString backgroundPath)
     : QDialog(pParent, Qt::Dialog | Qt::FramelessWindowHint),
-      m_strBackground(std::move(backgroundPath))
+      m_strBackground(std::move(backgroundPath)),
+      m_imgBackground(m_strBackground)
 {
     setWindowTitle(QString());
     setFont(IntroTemplate::Font());
@@ -82,11 +83,10 @@ bool CIntroDialog::OnInitDialog()
 
 void CIntroDialog::ApplyShape()
 {
-    const QImage background(m_strBackground);
-    if (background.isNull()) {
+    if (m_imgBackground.isNull()) {
         return;
     }
-    const std::optional<QRegion> shape = BuildShapeRegion(background, 0, 0);
+    const std::optional<QRegion> shape = BuildShapeRegion(m_imgBackground, 0, 0);
     if (!shape) {
         return;
     }
@@ -99,16 +99,15 @@ void CIntroDialog::ApplyShape()
 
 void CIntroDialog::paintEvent(QPaintEvent* /*event*/)
 {
-    // Loaded afresh at every paint; without it the erased background stays.
-    const QImage background(m_strBackground);
-    if (background.isNull()) {
+    // Without a background the erased one stays.
+    if (m_imgBackground.isNull()) {
         return;
     }
     QPainter painter(this);
     if (m_bShaped) {
         painter.setClipRegion(mask());
     }
-    painter.drawImage(QPoint(0, 0), background);
+    painter.drawImage(QPoint(0, 0), m_imgBackground);
 }
 
 // A press on the surface (the buttons take their own) moves the whole screen with the mouse.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 
@@ -60,6 +61,9 @@ private:
     CSkinButton m_btnClose;
     CFrameButton m_btnEnter;
     QString m_strBackground;
+    // Decoded once: the shape, the paints and the buttons' copies of what lies behind them all
+    // draw from it.
+    QImage m_imgBackground;
     DialogBase m_base;
     bool m_bShaped = false;
     // Moving by hand, where the platform will not move the window itself.

@@ -1,7 +1,7 @@
 // Draws the program's icons and bitmaps into the res/ folder given on the command line:
 //   icons/128.png    application icon, 48 x 48
 //   icons/131.png    the intro's close button, 21 x 14, a blue cross on grey
-//   bitmaps/132.png  the intro's background; pure black outside the shape the window takes
+//   bitmaps/132.bmp  the intro's background; pure black outside the shape the window takes
 //   bitmaps/133.png  the intro's enter button, 85 x 21, a blue bar on white (its key colour)
 // The pictures are ours; the fonts only lend glyph outlines. Run it through the target
 // ovrin_redraw_resources and commit what it writes.
@@ -44,7 +44,8 @@ QFont Cjk(int pixelSize, int weight = QFont::Normal) { return Face(QStringLitera
 
 void Save(const QImage& image, const QString& path)
 {
-    if (!image.save(path, "PNG")) {
+    // The format follows the file's suffix.
+    if (!image.save(path)) {
         std::fprintf(stderr, "draw_resources: cannot write %s\n", qPrintable(path));
         std::exit(EXIT_FAILURE);
     }
@@ -334,7 +335,7 @@ int main(int argc, char** argv)
 
     Save(DrawAppIcon(), res.filePath(QStringLiteral("icons/128.png")));
     Save(DrawCloseIcon(), res.filePath(QStringLiteral("icons/131.png")));
-    Save(background, res.filePath(QStringLiteral("bitmaps/132.png")));
+    Save(background, res.filePath(QStringLiteral("bitmaps/132.bmp")));
     Save(EnterBar(background.copy(QRect(barAt, QSize(85, 21)))), res.filePath(QStringLiteral("bitmaps/133.png")));
     return EXIT_SUCCESS;
 }
