@@ -13,9 +13,6 @@
 namespace ovrin::faults {
 namespace {
 
-using test::Shown;
-using test::Status;
-
 class HidapiFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(HidapiFault, TheLinkShowsEachTextInOrderAndWaitsNoLongerThanItsLimit)
@@ -73,6 +70,25 @@ TEST(HidapiStuckWrite, KeepsItsReportUntilThePlatformIsDone)
     std::copy_n(Bytes{0x00, kFrameStart, kCommandVersion, kFrameEnd}.begin(), 4, query.begin());
     ASSERT_EQ(reader.Fake().Writes().size(), 1U);
     EXPECT_EQ(reader.Fake().Writes().front(), query);
+}
+
+// The version text in bytes that are not code page 936: ovrin-config prints U+FFFD for each bad
+// byte, as the window shows it, and its JSON stays well-formed.
+TEST(HidapiVersionText, BytesThatAreNotCodePage936PrintAsReplacementCharacters)
+{
+    ReaderScript script;
+    script.replies = [](std::span<const std::uint8_t>, int) {
+        Bytes reply = {kFrameStart, kCommandVersion, 'V', 0x81, 0x20, 0xFF, 0xD6, 0xD0, 0xFE, '1', kFrameEnd};
+        reply.resize(64, 0x00);
+        return std::vector<Bytes>{reply};
+    };
+    FaultyReader reader(script);
+    const CliRun plain = RunConfig({"version"}, [&] { return reader.Transport(); });
+    EXPECT_EQ(plain.exitStatus, 0);
+    EXPECT_EQ(plain.out, "V\xEF\xBF\xBD \xEF\xBF\xBD\xE4\xB8\xAD\xEF\xBF\xBD" "1\n");
+    const CliRun json = RunConfig({"--json", "version"}, [&] { return reader.Transport(); });
+    EXPECT_EQ(json.exitStatus, 0);
+    EXPECT_EQ(json.out, "{\"version\":\"V\xEF\xBF\xBD \xEF\xBF\xBD\xE4\xB8\xAD\xEF\xBF\xBD" "1\"}\n");
 }
 
 }  // namespace
