@@ -52,6 +52,15 @@ int main(int argc, char** argv)
     dialog.setWindowTitle(QStringLiteral("Minimal"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("A minimal dialog."), &dialog));
+    // --chinese: two captions in Chinese, one regular and one bold, as the main window shows them.
+    if (app.arguments().contains(QStringLiteral("--chinese"))) {
+        layout->addWidget(new QLabel(QStringLiteral("读卡器设置：查找设备，设置格式"), &dialog));
+        auto* bold = new QLabel(QStringLiteral("状态：设置成功"), &dialog);
+        QFont font = bold->font();
+        font.setBold(true);
+        bold->setFont(font);
+        layout->addWidget(bold);
+    }
     auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
     layout->addWidget(ok);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -162,12 +162,14 @@ double Median(std::vector<double> values)
 }
 
 // Runs every launch `runs` times, in turn, after one warm-up run each; per launch the figures of
-// every run. Empty when a run fails.
+// every run. Each round starts one launch further on, so that no program always follows the same
+// one (a run right after a long one starts on a colder machine). Empty when a run fails.
 std::optional<std::map<std::string, std::vector<RunResult>>> RunInTurn(const std::vector<Launch>& launches, int runs)
 {
     std::map<std::string, std::vector<RunResult>> results;
     for (int round = -1; round < runs; ++round) {
-        for (const Launch& launch : launches) {
+        for (std::size_t i = 0; i < launches.size(); ++i) {
+            const Launch& launch = launches[(i + static_cast<std::size_t>(round + 1)) % launches.size()];
             const auto result = RunOnce(launch);
             if (!result) return std::nullopt;
             if (round >= 0) results[launch.label].push_back(*result);
@@ -215,127 +217,168 @@ int QtLibraryCount(const std::string& program)
     return ::pclose(pipe) == 0 ? count : -1;
 }
 
-struct Paths {
+struct Options {
     std::string setup, dialog, config, cliFloor, cliNoPause;
     int runs = 21;
     int memoryRuns = 7;
+    std::string only;  // empty: every section
 };
 
-std::optional<Paths> ParseArgs(int argc, char** argv)
+std::optional<Options> ParseArgs(int argc, char** argv)
 {
-    Paths paths;
+    Options options;
     const std::map<std::string, std::string*> names = {
-        {"--setup", &paths.setup},   {"--dialog", &paths.dialog},      {"--config", &paths.config},
-        {"--cli-floor", &paths.cliFloor}, {"--cli-no-pause", &paths.cliNoPause},
+        {"--setup", &options.setup},         {"--dialog", &options.dialog},
+        {"--config", &options.config},       {"--cli-floor", &options.cliFloor},
+        {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
     };
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
         if (const auto it = names.find(name); it != names.end()) {
             *it->second = argv[i + 1];
         } else if (name == "--runs") {
-            paths.runs = std::max(1, std::atoi(argv[i + 1]));
+            options.runs = std::max(1, std::atoi(argv[i + 1]));
         } else if (name == "--memory-runs") {
-            paths.memoryRuns = std::max(1, std::atoi(argv[i + 1]));
+            options.memoryRuns = std::max(1, std::atoi(argv[i + 1]));
         } else {
             return std::nullopt;
         }
     }
-    if (argc % 2 == 0 || paths.setup.empty() || paths.dialog.empty() || paths.config.empty() || paths.cliFloor.empty()) {
+    if (argc % 2 == 0 || options.setup.empty() || options.dialog.empty() || options.config.empty() ||
+        options.cliFloor.empty()) {
         return std::nullopt;
     }
-    return paths;
+    return options;
+}
+
+bool Wanted(const Options& options, const std::string& section)
+{
+    return options.only.empty() || ("," + options.only + ",").find("," + section + ",") != std::string::npos;
+}
+
+const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen";
+
+// The minimal dialog as the floor, and with Chinese captions in regular and bold type beside it:
+// what a window pays for showing Chinese at all, which the main window does from its first paint.
+std::vector<Launch> DialogFloors(const Options& options, const std::string& exitAt)
+{
+    return {
+        {"dialog", {options.dialog}, {kOffscreen, exitAt}},
+        {"dialog-chinese", {options.dialog, "--chinese"}, {kOffscreen, exitAt}},
+    };
+}
+
+// Empty when a run failed; otherwise whether every goal was met.
+std::optional<bool> StartUp(const Options& options)
+{
+    using ovrin::bench::Goal;
+    std::vector<Launch> launches;
+    for (const char* at : {"intro", "main"}) {
+        launches.push_back({std::string("setup-") + at,
+                            {options.setup, "--simulate"},
+                            {kOffscreen, std::string("OVRIN_BENCH_EXIT_AT=") + at}});
+    }
+    for (Launch& floor : DialogFloors(options, "OVRIN_BENCH_EXIT_AT=main")) launches.push_back(std::move(floor));
+    std::printf("start-up: %d runs of each, in turn\n", options.runs);
+    const auto results = RunInTurn(launches, options.runs);
+    if (!results) return std::nullopt;
+    const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
+    const auto main = MedianOf(results->at("setup-main"), &RunResult::toMark, true);
+    const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
+    const auto chinese = MedianOf(results->at("dialog-chinese"), &RunResult::toMark, true);
+    if (!intro || !main || !dialog || !chinese) {
+        std::fprintf(stderr, "start-up: a program did not print its timestamp\n");
+        return std::nullopt;
+    }
+    const bool met = ovrin::bench::PrintGoals(
+        "start-up (offscreen)",
+        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x", Ms(*intro) + " vs " + Ms(*dialog)},
+         Goal{"main window first paint / minimal dialog", *main / *dialog, 1.2, false, "x",
+              Ms(*main) + " vs " + Ms(*dialog)}});
+    std::printf("info main window after the intro: %s of its own (main - intro)\n", Ms(*main - *intro).c_str());
+    std::printf("info minimal dialog with Chinese captions: %s, %.3fx the minimal dialog; main / it: %.3fx\n",
+                Ms(*chinese).c_str(), *chinese / *dialog, *main / *chinese);
+    return met;
+}
+
+std::optional<bool> CommandLine(const Options& options)
+{
+    using ovrin::bench::Goal;
+    std::vector<Launch> launches = {
+        {"default", {options.config, "--simulate", "default"}, {}},
+        {"frame", {options.config, "frame"}, {}},
+        {"floor", {options.cliFloor}, {}},
+    };
+    if (!options.cliNoPause.empty()) {
+        launches.push_back({"default-no-pause", {options.cliNoPause, "--simulate", "default"}, {}});
+    }
+    std::printf("\ncommand line: %d runs of each, in turn\n", options.runs);
+    const auto results = RunInTurn(launches, options.runs);
+    if (!results) return std::nullopt;
+    const double floor = *MedianOf(results->at("floor"), &RunResult::wall, false);
+    const double defaultRun = *MedianOf(results->at("default"), &RunResult::wall, false);
+    const double frame = *MedianOf(results->at("frame"), &RunResult::wall, false);
+    const int qtLibraries = QtLibraryCount(options.config);
+    const bool met = ovrin::bench::PrintGoals(
+        "command line",
+        {Goal{"ovrin-config --simulate default / floor", defaultRun / floor, 1.5, false, "x",
+              Ms(defaultRun) + " vs " + Ms(floor) + "; the search's fixed 200 ms pause included"},
+         Goal{"ovrin-config frame / floor", frame / floor, 1.5, false, "x", Ms(frame) + " vs " + Ms(floor)},
+         Goal{"ovrin-config Qt libraries", static_cast<double>(qtLibraries), 0, false, "",
+              qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}});
+    if (results->contains("default-no-pause")) {
+        const double noPause = *MedianOf(results->at("default-no-pause"), &RunResult::wall, false);
+        std::printf("info default without the 200 ms pause / floor: %.3fx (%s vs %s)\n", noPause / floor,
+                    Ms(noPause).c_str(), Ms(floor).c_str());
+    }
+    return met;
+}
+
+std::optional<bool> Memory(const Options& options)
+{
+    using ovrin::bench::Goal;
+    std::vector<Launch> launches = {
+        {"setup-script", {options.setup, "--simulate"}, {kOffscreen, "OVRIN_BENCH_EXIT_AT=script"}},
+    };
+    for (Launch& floor : DialogFloors(options, "OVRIN_BENCH_EXIT_AT=script")) launches.push_back(std::move(floor));
+    std::printf("\nmemory: %d runs of each, in turn\n", options.memoryRuns);
+    const auto results = RunInTurn(launches, options.memoryRuns);
+    if (!results) return std::nullopt;
+    const double setup = *MedianOf(results->at("setup-script"), &RunResult::peakRssKb, true);
+    const double dialog = *MedianOf(results->at("dialog"), &RunResult::peakRssKb, true);
+    const double chinese = *MedianOf(results->at("dialog-chinese"), &RunResult::peakRssKb, true);
+    const bool met = ovrin::bench::PrintGoals(
+        "memory", {Goal{"peak RSS, scripted ovrin-setup --simulate / minimal dialog", setup / dialog, 1.3, false, "x",
+                        Mb(setup) + " vs " + Mb(dialog)}});
+    std::printf("info minimal dialog with Chinese captions: %s, %.3fx the minimal dialog; ovrin-setup / it: %.3fx\n",
+                Mb(chinese).c_str(), chinese / dialog, setup / chinese);
+    return met;
 }
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    const auto paths = ParseArgs(argc, argv);
-    if (!paths) {
+    const auto options = ParseArgs(argc, argv);
+    if (!options) {
         std::fprintf(stderr,
                      "usage: %s --setup OVRIN_SETUP --dialog MINIMAL_DIALOG --config OVRIN_CONFIG --cli-floor "
-                     "MINIMAL_CLI [--cli-no-pause CLI_TWIN] [--runs N] [--memory-runs N]\n",
+                     "MINIMAL_CLI [--cli-no-pause CLI_TWIN] [--runs N] [--memory-runs N] "
+                     "[--only startup,cli,memory]\n",
                      argv[0]);
         return 2;
     }
-    using ovrin::bench::Goal;
+    const std::vector<std::pair<std::string, std::optional<bool> (*)(const Options&)>> sections = {
+        {"startup", &StartUp},
+        {"cli", &CommandLine},
+        {"memory", &Memory},
+    };
     bool met = true;
-    const std::string offscreen = "QT_QPA_PLATFORM=offscreen";
-
-    // Start-up.
-    {
-        std::vector<Launch> launches;
-        for (const char* at : {"intro", "main"}) {
-            const std::string env = std::string("OVRIN_BENCH_EXIT_AT=") + at;
-            launches.push_back({std::string("setup-") + at, {paths->setup, "--simulate"}, {offscreen, env}});
-        }
-        launches.push_back({"dialog", {paths->dialog}, {offscreen, "OVRIN_BENCH_EXIT_AT=main"}});
-        std::printf("start-up: %d runs of each, in turn\n", paths->runs);
-        const auto results = RunInTurn(launches, paths->runs);
-        if (!results) return 2;
-        const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
-        const auto main = MedianOf(results->at("setup-main"), &RunResult::toMark, true);
-        const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
-        if (!intro || !main || !dialog) {
-            std::fprintf(stderr, "start-up: a program did not print its timestamp\n");
-            return 2;
-        }
-        met = ovrin::bench::PrintGoals(
-                  "start-up (offscreen)",
-                  {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x",
-                        Ms(*intro) + " vs " + Ms(*dialog)},
-                   Goal{"main window first paint / minimal dialog", *main / *dialog, 1.2, false, "x",
-                        Ms(*main) + " vs " + Ms(*dialog)}}) &&
-              met;
-    }
-
-    // The command line.
-    {
-        std::vector<Launch> launches = {
-            {"default", {paths->config, "--simulate", "default"}, {}},
-            {"frame", {paths->config, "frame"}, {}},
-            {"floor", {paths->cliFloor}, {}},
-        };
-        if (!paths->cliNoPause.empty()) {
-            launches.push_back({"default-no-pause", {paths->cliNoPause, "--simulate", "default"}, {}});
-        }
-        std::printf("\ncommand line: %d runs of each, in turn\n", paths->runs);
-        const auto results = RunInTurn(launches, paths->runs);
-        if (!results) return 2;
-        const double floor = *MedianOf(results->at("floor"), &RunResult::wall, false);
-        const double defaultRun = *MedianOf(results->at("default"), &RunResult::wall, false);
-        const double frame = *MedianOf(results->at("frame"), &RunResult::wall, false);
-        const int qtLibraries = QtLibraryCount(paths->config);
-        met = ovrin::bench::PrintGoals(
-                  "command line",
-                  {Goal{"ovrin-config --simulate default / floor", defaultRun / floor, 1.5, false, "x",
-                        Ms(defaultRun) + " vs " + Ms(floor) + "; the search's fixed 200 ms pause included"},
-                   Goal{"ovrin-config frame / floor", frame / floor, 1.5, false, "x", Ms(frame) + " vs " + Ms(floor)},
-                   Goal{"ovrin-config Qt libraries", static_cast<double>(qtLibraries), 0, false, "",
-                        qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}}) &&
-              met;
-        if (results->contains("default-no-pause")) {
-            const double noPause = *MedianOf(results->at("default-no-pause"), &RunResult::wall, false);
-            std::printf("info default without the 200 ms pause / floor: %.3fx (%s vs %s)\n", noPause / floor,
-                        Ms(noPause).c_str(), Ms(floor).c_str());
-        }
-    }
-
-    // Memory.
-    {
-        const std::vector<Launch> launches = {
-            {"setup-script", {paths->setup, "--simulate"}, {offscreen, "OVRIN_BENCH_EXIT_AT=script"}},
-            {"dialog", {paths->dialog}, {offscreen, "OVRIN_BENCH_EXIT_AT=script"}},
-        };
-        std::printf("\nmemory: %d runs of each, in turn\n", paths->memoryRuns);
-        const auto results = RunInTurn(launches, paths->memoryRuns);
-        if (!results) return 2;
-        const double setup = *MedianOf(results->at("setup-script"), &RunResult::peakRssKb, true);
-        const double dialog = *MedianOf(results->at("dialog"), &RunResult::peakRssKb, true);
-        met = ovrin::bench::PrintGoals("memory",
-                                       {Goal{"peak RSS, scripted ovrin-setup --simulate / minimal dialog",
-                                             setup / dialog, 1.3, false, "x", Mb(setup) + " vs " + Mb(dialog)}}) &&
-              met;
+    for (const auto& [name, run] : sections) {
+        if (!Wanted(*options, name)) continue;
+        const std::optional<bool> sectionMet = run(*options);
+        if (!sectionMet) return 2;
+        met = *sectionMet && met;
     }
     return met ? 0 : 1;
 }
