@@ -87,6 +87,7 @@ TEST(LongRun, TenThousandCommandsOnTheSimulatedReaderKeepTheHeapFlat)
     sets += RunCommands(link, kWarmUp, kWarmUp + kCommands);
     const std::size_t after = HeapInUse();
 
+    RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(after) - static_cast<long long>(before)));
     EXPECT_LE(after, before + kGrowthBound) << "grew by " << (after - before) << " bytes";
     EXPECT_EQ(host.accepted, sets);
     EXPECT_EQ(host.other, 0);
@@ -155,6 +156,7 @@ TEST(LongRun, TenThousandCommandsOnTheHidapiBackendKeepTheHeapFlat)
     sets += RunCommands(link, kWarmUp, kWarmUp + kCommands);
     const std::size_t after = HeapInUse();
 
+    RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(after) - static_cast<long long>(before)));
     EXPECT_LE(after, before + kGrowthBound) << "grew by " << (after - before) << " bytes";
     EXPECT_EQ(host.accepted, sets);
     EXPECT_EQ(host.other, 0);
