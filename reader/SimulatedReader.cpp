@@ -197,6 +197,13 @@ public:
         if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, {}};
         const std::vector<std::uint8_t> reply = std::move(m_state->pendingReplies.front());
         m_state->pendingReplies.pop_front();
+        // Every reply is a whole input report; one longer than the buffer is refused, as the
+        // hidapi backend refuses it, rather than handed out cut short.
+        if (m_state->faults.inputLength > buffer.size()) {
+            return {IoStatus::Failed, 0,
+                    "input report of " + std::to_string(m_state->faults.inputLength) +
+                        " bytes is longer than the buffer of " + std::to_string(buffer.size())};
+        }
         const std::size_t n = std::min(buffer.size(), reply.size());
         std::copy_n(reply.begin(), n, buffer.begin());
         return {IoStatus::Ok, n, {}};

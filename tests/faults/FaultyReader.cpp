@@ -61,8 +61,9 @@ std::vector<Bytes> HealthyReplies(std::span<const std::uint8_t> written, std::si
 {
     Bytes frame;
     if (written.size() >= 4 && written[1] == kFrameStart && written[2] == kCommandVersion) {
-        frame = {kFrameStart, kCommandVersion};
-        frame.insert(frame.end(), kFakeVersion.begin(), kFakeVersion.end());
+        frame.push_back(kFrameStart);
+        frame.push_back(kCommandVersion);
+        for (const char c : kFakeVersion) frame.push_back(static_cast<std::uint8_t>(c));
         frame.push_back(kFrameEnd);
     } else if (written.size() >= 12 && written[1] == kFrameStart && written[2] == kCommandSetFormat) {
         frame = {kFrameStart, kCommandSetFormat, 'Y', kFrameEnd};

@@ -55,9 +55,6 @@ struct LengthCase {
     Ends find;
     Ends set;
     std::vector<std::size_t> written;  // the length of each report that went out
-    // Where the hidapi backend differs: it refuses an input report longer than the reply buffer,
-    // while the simulated reader hands out as much as the buffer holds.
-    std::optional<std::pair<Ends, Ends>> hidapi = std::nullopt;
 };
 
 void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
@@ -72,7 +69,7 @@ const LengthCase kCases[] = {
     {"Input1", Kind::Input, 1, Ends::NoReply, Ends::NoReply, {65, 65}},
     {"Input11", Kind::Input, 11, Ends::Ok, Ends::Ok, {65, 65}},
     {"Input12", Kind::Input, 12, Ends::Ok, Ends::Ok, {65, 65}},
-    {"Input65535", Kind::Input, 65535, Ends::Ok, Ends::Ok, {65, 65}, std::pair{Ends::NoReply, Ends::NoReply}},
+    {"Input65535", Kind::Input, 65535, Ends::NoReply, Ends::NoReply, {65, 65}},  // longer than the reply buffer
 };
 
 // Builds the backend for one case, and counts what it wrote.
@@ -130,8 +127,7 @@ class ReportLength : public ::testing::TestWithParam<std::tuple<LengthCase, Back
 protected:
     std::pair<Ends, Ends> Expected() const
     {
-        const auto& [c, backend] = GetParam();
-        if (backend == Backend::Hidapi && c.hidapi) return *c.hidapi;
+        const auto& c = std::get<0>(GetParam());
         return {c.find, c.set};
     }
 };

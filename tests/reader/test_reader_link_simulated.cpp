@@ -193,14 +193,16 @@ const Scenario kScenarios[] = {
              {Cmd::Set, Outcome::NoVerdict, {Status(t("Send data success", "发送数据成功"))}},
          };
      }},
-    // Longer than the reply buffer: read capped at 1024 bytes, never past it.
+    // Longer than the reply buffer: refused whole, never read past the buffer or cut short.
     {"inLen4096", "in-len=4096,out-len=4096",
      [](const Pick& t) {
          return std::vector<Step>{
-             {Cmd::Find, Outcome::Done, FoundThenVersion(t, "SIM-V1.2")},
-             {Cmd::Set, Outcome::Done,
-              {Status(t("Send data success", "发送数据成功")), Status(t("Set format OK!", "设置命令成功")),
-               InfoBox(t("Set format OK!", "设置命令成功"))}},
+             {Cmd::Find, Outcome::TransferFailed,
+              {Status(t("Detect device OK,ver100", "设备已连接,ver100")), Pause(),
+               Status(t("Set Command OK!", "发送命令数据成功")), Status(t("Receive data timeout!", "接收数据超时"))}},
+             {Cmd::Set, Outcome::TransferFailed,
+              {Status(t("Send data success", "发送数据成功")), Status(t("Receive data timeout", "接收数据超时")),
+               ErrorUpperBox(t("Receive data timeout", "接收数据超时"))}},
          };
      }},
 };
