@@ -13,6 +13,8 @@ void CSetupDialog::ShowMessage(const std::string& text, const std::string& title
     m_messageBox(*this, QString::fromStdString(text), QString::fromStdString(title), icon);
 }
 
+// The link shows every outcome through this window as its host; how a command ended matters to
+// callers that act on it, such as the command-line tool, and not to the window.
 void CSetupDialog::OnFindDevice() { m_link.OnFindDevice(); }
 void CSetupDialog::OnDisconnect() { m_link.OnDisconnect(); }
 void CSetupDialog::OnSetDevice() { m_link.OnSetDevice(); }
