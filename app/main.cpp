@@ -39,6 +39,8 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Lets Wayland docks match the window to the installed desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.ovrin.OvrinSetup"));
     // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.
     std::optional<ovrin::BenchExit> benchHook;
     if (*benchExit) app.installEventFilter(&benchHook.emplace(**benchExit));
