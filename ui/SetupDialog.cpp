@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -233,6 +234,18 @@ void CSetupDialog::OnSysCommand(unsigned nID)
         CAboutDialog about(this);
         about.exec();
     }
+}
+
+// A focused push button takes Enter itself. Anywhere else Qt would press whichever button it
+// takes for the default, and a stray Enter in an edit or on a radio button would send a format
+// to the reader: the window has no default button, so Enter there does nothing.
+void CSetupDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 }  // namespace ovrin

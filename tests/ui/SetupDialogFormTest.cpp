@@ -192,4 +192,27 @@ TEST_F(SetupFormTest, SetDeviceSendsTheFormAsItsFrame)
 }
 
 }  // namespace
+// Enter presses only the push button that has the focus: in an edit or on a radio button it sends
+// nothing to the reader.
+TEST_F(SetupFormTest, EnterPressesOnlyTheFocusedPushButton)
+{
+    m_dialog->OnFindDevice();  // connected, so a pressed button would write
+    m_boxes.clear();
+    const int writes = m_transport->WriteCount();
+    const QString status = Status();
+    for (QWidget* widget : {static_cast<QWidget*>(Edit(ctl::kStart1)), static_cast<QWidget*>(Button(ctl::kEnglish))}) {
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Return);
+        QTest::keyClick(widget, Qt::Key_Enter, Qt::KeypadModifier);
+    }
+    EXPECT_EQ(m_transport->WriteCount(), writes);
+    EXPECT_EQ(Status(), status);
+    EXPECT_TRUE(m_boxes.empty());
+    EXPECT_TRUE(m_dialog->isVisible());
+
+    Button(ctl::kGetVersion)->setFocus();
+    QTest::keyClick(Button(ctl::kGetVersion), Qt::Key_Return);
+    EXPECT_EQ(m_transport->WriteCount(), writes + 1);
+}
+
 }  // namespace ovrin::test
