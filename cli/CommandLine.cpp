@@ -37,7 +37,7 @@ struct FormatText {
 std::string OneLine(std::string text);
 
 // A bad command line gets one line, even when it echoes an argument that holds a line break.
-std::unexpected<Stop> Usage(std::string message)
+std::unexpected<Stop> Usage(const std::string& message)
 {
     return std::unexpected(Stop{kExitUsage, {}, OneLine(std::string(kProgram) + ": " + message)});
 }

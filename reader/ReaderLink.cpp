@@ -191,7 +191,7 @@ IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbere
         std::ranges::fill(reply, std::uint8_t{0});
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
                                    std::chrono::milliseconds{0});
-        const IoResult read = m_hDevice->Read(reply, left);
+        IoResult read = m_hDevice->Read(reply, left);
         if (read.status != IoStatus::Ok) return read;
         if (read.bytes == 0) return {IoStatus::Timeout, 0, "no input report"};
         if (!numbered || reply[0] == kReportId) return read;

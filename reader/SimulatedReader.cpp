@@ -137,7 +137,7 @@ struct SimulatedState {
     void QueueReply(std::span<const std::uint8_t> frame)
     {
         std::vector<std::uint8_t> reply(faults.inputLength, 0);
-        const std::size_t n = std::min(frame.size(), reply.size() > 0 ? reply.size() - 1 : 0);
+        const std::size_t n = std::min(frame.size(), !reply.empty() ? reply.size() - 1 : 0);
         std::copy_n(frame.begin(), n, reply.begin() + (reply.empty() ? 0 : 1));
         pendingReplies.push_back(std::move(reply));
     }

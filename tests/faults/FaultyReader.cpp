@@ -93,8 +93,13 @@ FaultyReader::FaultyReader(ReaderScript script)
     m_shared->script = std::move(script);
 }
 
-// A write the script keeps stuck is let go, so that its thread ends with the test.
-FaultyReader::~FaultyReader() { m_fake->ReleaseWrites(); }
+// A write the script keeps stuck is let go, and waited for: its thread closes the handle when
+// it returns, and must be done before the test, and perhaps the process, ends.
+FaultyReader::~FaultyReader()
+{
+    m_fake->ReleaseWrites();
+    (void)m_fake->WaitForIdle();
+}
 
 HidapiCalls FaultyReader::Calls() const
 {

@@ -283,6 +283,14 @@ bool FakeHidapi::WaitForCloses(int count) const
     return m_state->changed.wait_for(lock, kWaitCap, [&] { return m_state->closes >= count; });
 }
 
+bool FakeHidapi::WaitForIdle() const
+{
+    std::unique_lock lock(m_state->mutex);
+    return m_state->changed.wait_for(lock, kWaitCap, [&] {
+        return m_state->inCall == 0 && m_state->closes >= static_cast<int>(m_state->handles.size());
+    });
+}
+
 bool FakeHidapi::WaitForWritesStarted(int count) const
 {
     std::unique_lock lock(m_state->mutex);

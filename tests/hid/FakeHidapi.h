@@ -65,6 +65,8 @@ public:
 
     // Waits (bounded) until this many handles are closed or writes have started; false on time out.
     bool WaitForCloses(int count) const;
+    // Waits until no call is running and every handle that was opened has been closed.
+    bool WaitForIdle() const;
     bool WaitForWritesStarted(int count) const;
 
 private:
