@@ -113,6 +113,8 @@ protected:
     virtual std::uint32_t DrawFlatEdge(CSkinDC& dc, const SkinRect& rect);
 
     void CopyParentBackground(CSkinDC& dc);
+    // Whether a pair shows its in-image in this paint: pushed or checked, or hot outside check-box mode.
+    bool UseInImage(bool bPressed) const { return m_bCheckMode ? bPressed : (bPressed || m_bHover); }
     void PlaceImage(bool bHasCaption, const SkinRect& rcItem, SkinRect& rcCaption, bool bPressed,
                     std::uint32_t cx, std::uint32_t cy, SkinRect& rcImage) const;
     void PaintIcon(CSkinDC& dc, bool bHasCaption, const SkinRect& rcItem, SkinRect& rcCaption, bool bPressed,

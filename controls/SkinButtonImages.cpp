@@ -172,8 +172,7 @@ void CSkinButton::PlaceImage(bool bHasCaption, const SkinRect& rcItem, SkinRect&
 void CSkinButton::PaintIcon(CSkinDC& dc, bool bHasCaption, const SkinRect& rcItem, SkinRect& rcCaption,
                             bool bPressed, bool bDisabled)
 {
-    const bool useIn = m_bCheckMode ? bPressed : (bPressed || m_bHover);
-    const SKINICON& icon = (useIn || !m_icons[1].hIco) ? m_icons[0] : m_icons[1];
+    const SKINICON& icon = (UseInImage(bPressed) || !m_icons[1].hIco) ? m_icons[0] : m_icons[1];
     SkinRect image;
     PlaceImage(bHasCaption, rcItem, rcCaption, bPressed, icon.cx, icon.cy, image);
     DrawSkinIcon(dc, *icon.hIco, image.left, image.top, image.Width(), image.Height(), bDisabled);
@@ -182,8 +181,7 @@ void CSkinButton::PaintIcon(CSkinDC& dc, bool bHasCaption, const SkinRect& rcIte
 void CSkinButton::PaintBitmap(CSkinDC& dc, bool bHasCaption, const SkinRect& rcItem, SkinRect& rcCaption,
                               bool bPressed, bool bDisabled)
 {
-    const bool useIn = m_bCheckMode ? bPressed : (bPressed || m_bHover);
-    const SKINBITMAP& bitmap = (useIn || !m_bitmaps[1].hBmp) ? m_bitmaps[0] : m_bitmaps[1];
+    const SKINBITMAP& bitmap = (UseInImage(bPressed) || !m_bitmaps[1].hBmp) ? m_bitmaps[0] : m_bitmaps[1];
     SkinRect image;
     PlaceImage(bHasCaption, rcItem, rcCaption, bPressed, bitmap.cx, bitmap.cy, image);
     const int x = image.left;
