@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <span>
 
 namespace ovrin {
 
@@ -46,7 +47,8 @@ std::size_t FittingLinkLength(std::string_view text, std::size_t capacity)
 
 QString LinkText(std::string_view stored)
 {
-    return QString::fromStdString(Utf8FromCp936({reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size()}));
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(stored.data()), stored.size());
+    return QString::fromStdString(Utf8FromCp936(bytes));
 }
 
 void CopyLink(std::array<char, SKIN_LINK_SIZE>& buffer, const char* text)

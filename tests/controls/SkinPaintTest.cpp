@@ -213,7 +213,8 @@ TEST_F(SkinCaptionTest, AnEmptyCaptionDrawsNoText)
     EXPECT_EQ(BoxOf(m_button.Render(ODS_FOCUS), kFace), QRect(0, 0, 80, 30));
 }
 
-// A parent whose background says where each pixel is, with a child that must stay out of the copy.
+// A parent whose background says where each pixel is, with a child behind the button (it has a
+// child of its own) and one over it.
 class GradientParent : public QWidget {
 public:
     QColor base = QColor(0, 0, 100);
@@ -228,6 +229,18 @@ protected:
     }
 };
 
+constexpr COLORREF kBehind = SkinRgb(200, 10, 10);
+constexpr COLORREF kInner = SkinRgb(10, 200, 10);
+constexpr COLORREF kOver = SkinRgb(10, 10, 200);
+
+void Fill(QWidget& widget, COLORREF colour)
+{
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, Qc(colour));
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
+}
+
 class SkinTransparentTest : public PinnedPaletteTest {
 protected:
     void SetUp() override
@@ -235,27 +248,42 @@ protected:
         PinnedPaletteTest::SetUp();
         m_button.ResetColors(false);
         m_parent.resize(120, 80);
+        m_behind.setParent(&m_parent);
+        m_behind.setGeometry(45, 15, 15, 15);  // the button's (15, 0) to (29, 9) and beyond its top
+        Fill(m_behind, kBehind);
+        m_inner.setParent(&m_behind);
+        m_inner.setGeometry(10, 5, 3, 3);  // the button's (25, 0) to (27, 2)
+        Fill(m_inner, kInner);
         m_button.Bind(&m_parent, 1, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, QRect(30, 20, kW, kH));
-        m_cover.setParent(&m_parent);
-        m_cover.setGeometry(30, 20, 10, 10);  // lies over the button's corner; not in the copy
-        m_cover.setAutoFillBackground(true);
-        m_button.raise();
+        m_over.setParent(&m_parent);
+        m_over.setGeometry(60, 20, 5, 5);  // the button's (30, 0) to (34, 4), above the button
+        Fill(m_over, kOver);
         m_parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
         m_button.SetTransparent(false);
     }
 
     GradientParent m_parent;
+    QWidget m_behind;
+    QWidget m_inner;
     SkinProbe m_button;
-    QWidget m_cover;
+    QWidget m_over;
 };
 
-TEST_F(SkinTransparentTest, TheFaceIsTheParentsBackgroundAtTheButtonsPlace)
+TEST_F(SkinTransparentTest, TheFaceIsWhatTheParentShowsBehindTheButton)
 {
     const QImage image = m_button.Render(0);
     EXPECT_EQ(PixelAt(image, 0, 0), SkinRgb(30, 20, 100));
     EXPECT_EQ(PixelAt(image, 5, 5), SkinRgb(35, 25, 100));
     EXPECT_EQ(PixelAt(image, kW - 1, kH - 1), SkinRgb(30 + kW - 1, 20 + kH - 1, 100));
+    EXPECT_EQ(PixelAt(image, 14, 0), SkinRgb(44, 20, 100));
+    EXPECT_EQ(PixelAt(image, 15, 0), kBehind) << "a child behind the button is in the copy";
+    EXPECT_EQ(PixelAt(image, 29, 9), kBehind);
+    EXPECT_EQ(PixelAt(image, 29, 10), SkinRgb(59, 30, 100));
+    EXPECT_EQ(PixelAt(image, 25, 0), kInner) << "with its own children";
+    EXPECT_EQ(PixelAt(image, 27, 2), kInner);
+    EXPECT_EQ(PixelAt(image, 28, 2), kBehind);
+    EXPECT_EQ(PixelAt(image, 30, 0), SkinRgb(60, 20, 100)) << "a child over the button is not";
 }
 
 TEST_F(SkinTransparentTest, TheCopyCoversTheBlackFrameToo)
@@ -292,6 +320,7 @@ TEST_F(SkinTransparentTest, ThePaintEventDrawsWhatRenderDraws)
 {
     const QImage grabbed = m_button.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(PixelAt(grabbed, 5, 5), SkinRgb(35, 25, 100));
+    EXPECT_EQ(PixelAt(grabbed, 20, 5), kBehind);
 }
 
 }  // namespace
