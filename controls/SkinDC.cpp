@@ -254,10 +254,14 @@ void CSkinDC::RoundRect(const SkinRect& rect, int ellipseWidth, int ellipseHeigh
 {
     if (rect.IsEmpty())
         return;
-    // An ellipse larger than the rectangle is cut to its size, as a rounded rectangle never
-    // reaches beyond its own edges.
-    const int w = std::clamp(ellipseWidth, 0, rect.Width());
-    const int h = std::clamp(ellipseHeight, 0, rect.Height());
+    // As the platform does: the ellipse's size counts without its sign and is cut to the
+    // rectangle's; one of two pixels or less rounds nothing.
+    const int w = std::min(std::abs(ellipseWidth), rect.Width());
+    const int h = std::min(std::abs(ellipseHeight), rect.Height());
+    if (w <= 2 || h <= 2) {
+        Rectangle(rect);
+        return;
+    }
     // Each corner is the quarter of an ellipse of w x h pixels set into that corner. Centres are in
     // pixel-centre coordinates, half-integers where the size is even, so the mirror image of every
     // pixel tests exactly as the pixel does and the figure is symmetric in both axes.

@@ -92,6 +92,8 @@ TEST(SkinDC, ARoundRectangleHasQuarterEllipseCornersAndIsSymmetricInBothAxes)
         {9, 9, 5, 3, 1, 1},         // odd ellipse, wider than high
         {10, 6, 50, 50, 2, 2},      // a whole ellipse
         {8, 6, 0, 0, 0, 0},         // no ellipse: a plain rectangle
+        {9, 7, 3, 3, 0, 0},         // three pixels: each corner pixel's centre lies within the ellipse
+        {9, 7, 4, 4, 1, 1},         // four pixels: the corner pixels' do not
     };
     for (const RoundCase& c : cases) {
         const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.ew) + "x" +
@@ -141,9 +143,20 @@ TEST(SkinDC, ARoundRectangleHasQuarterEllipseCornersAndIsSymmetricInBothAxes)
         dc->SelectPen(kPen);
         dc->SelectBrush(kInk);
     }
-    roundDc.RoundRect({1, 1, 11, 9}, 1, 1);
     plainDc.Rectangle({1, 1, 11, 9});
-    EXPECT_EQ(round, plain) << "an ellipse of one pixel rounds nothing";
+    for (const QSize ellipse : {QSize(1, 1), QSize(2, 50), QSize(50, 2), QSize(-2, 6)}) {
+        round.fill(Qc(kBack));
+        roundDc.RoundRect({1, 1, 11, 9}, ellipse.width(), ellipse.height());
+        EXPECT_EQ(round, plain) << ellipse.width() << "x" << ellipse.height() << ": an ellipse this thin rounds nothing";
+    }
+
+    QImage negative = Solid(12, 10, kBack);
+    QImage positive = negative.copy();
+    CSkinDC negativeDc(negative, QFont());
+    CSkinDC positiveDc(positive, QFont());
+    negativeDc.RoundRect({1, 1, 11, 9}, -6, -4);
+    positiveDc.RoundRect({1, 1, 11, 9}, 6, 4);
+    EXPECT_EQ(negative, positive) << "the size counts without its sign";
 }
 
 TEST(SkinDC, TheFocusRectangleInvertsEveryOtherPixelAndComesOffWhenDrawnAgain)

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 #include "SkinTestSupport.h"
 
@@ -19,19 +20,6 @@ constexpr COLORREF kBlack = SkinRgb(0, 0, 0);
 COLORREF Inverted(COLORREF c)
 {
     return c ^ 0x00FFFFFFu;
-}
-
-// The bounding box of the pixels of one colour, if there are any.
-std::optional<QRect> BoxOf(const QImage& image, COLORREF color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (PixelAt(image, x, y) == color)
-                box = box.united(QRect(x, y, 1, 1));
-    if (box.isNull())
-        return std::nullopt;
-    return box;
 }
 
 class SkinPaintTest : public PinnedPaletteTest {
@@ -87,7 +75,7 @@ TEST_F(SkinPaintTest, FlatEdgesAreRaisedWhenHotSunkenWhenPressedAndAbsentAtRest)
     const COLORREF hot = m_button.GetColor(SKINCLR_FACE_HOT);
 
     const QImage rest = m_button.Render(0);
-    EXPECT_EQ(BoxOf(rest, kFace), QRect(0, 0, kW, kH)) << "face only, edge to edge";
+    EXPECT_EQ(rest, Solid(kW, kH, kFace)) << "face only, edge to edge";
 
     m_button.SetHover(true);
     const QImage raised = m_button.Render(0);
@@ -108,15 +96,22 @@ TEST_F(SkinPaintTest, FlatEdgesAreRaisedWhenHotSunkenWhenPressedAndAbsentAtRest)
 
     m_button.SetFlatEdge(false);
     m_button.SetHover(true);
-    EXPECT_EQ(BoxOf(m_button.Render(0), hot), QRect(0, 0, kW, kH));
-    EXPECT_EQ(BoxOf(m_button.Render(ODS_SELECTED), hot), QRect(0, 0, kW, kH));
+    EXPECT_EQ(m_button.Render(0), Solid(kW, kH, hot));
+    EXPECT_EQ(m_button.Render(ODS_SELECTED), Solid(kW, kH, hot));
 }
 
 TEST_F(SkinPaintTest, BlackFrameMovesEdgesInAndTheFocusRectangleSitsFourPixelsInside)
 {
     m_button.SetFlat(false, false);
     const QImage focused = m_button.Render(ODS_FOCUS);
-    EXPECT_EQ(BoxOf(focused, kBlack), QRect(0, 0, kW, kH));
+    for (int x = 0; x < kW; ++x) {
+        EXPECT_EQ(PixelAt(focused, x, 0), kBlack) << x;
+        EXPECT_EQ(PixelAt(focused, x, kH - 1), kBlack) << x;
+    }
+    for (int y = 0; y < kH; ++y) {
+        EXPECT_EQ(PixelAt(focused, 0, y), kBlack) << y;
+        EXPECT_EQ(PixelAt(focused, kW - 1, y), kBlack) << y;
+    }
     EXPECT_EQ(PixelAt(focused, 5, 0), kBlack);
     EXPECT_EQ(PixelAt(focused, 1, 1), kHighlight);
     EXPECT_EQ(PixelAt(focused, kW - 2, kH - 2), kDkShadow);
@@ -142,7 +137,7 @@ TEST_F(SkinPaintTest, AFlatFocusedButtonUsesTheFocusFaceAndDrawsTheRectangleOnly
     const COLORREF focusFace = m_button.GetColor(SKINCLR_FACE_FOCUS);
 
     const QImage plain = m_button.Render(ODS_FOCUS);
-    EXPECT_EQ(BoxOf(plain, focusFace), QRect(0, 0, kW, kH));
+    EXPECT_EQ(plain, Solid(kW, kH, focusFace));
 
     m_button.SetFlatFocusRect(true);
     const QImage withRect = m_button.Render(ODS_FOCUS);
@@ -158,26 +153,37 @@ protected:
     {
         SkinPaintTest::SetUp();
         m_button.resize(80, 30);
-        m_button.setText(QStringLiteral("Ovrin"));
+        m_button.setText(m_caption);
         m_button.ShiftColor(SKINCLR_TEXT_HOT, 200, false);  // tell the two caption colours apart
+        m_size = MeasureCaption(m_button.font(), m_caption, 80);
     }
+
+    // A flat button's face, its thin edge in two colours if it has one, and the caption centred
+    // with the halvings toward zero, moved by (d, d).
+    QImage Expected(int d, COLORREF ink, std::optional<std::pair<COLORREF, COLORREF>> edge = std::nullopt) const
+    {
+        QImage image = Solid(80, 30, kFace);
+        CSkinDC dc(image, m_button.font());
+        if (edge)
+            dc.Draw3dRect({0, 0, 80, 30}, edge->first, edge->second);
+        InkCaption(dc, m_caption, m_size, (80 - m_size.Width()) / 2 + d, (30 - m_size.Height()) / 2 + d, ink);
+        return image;
+    }
+
+    const QString m_caption = QStringLiteral("Ovrin");
+    SkinRect m_size;
 };
 
 TEST_F(SkinCaptionTest, TheCaptionIsCentredAndMovesByOneWhenPressed)
 {
-    const std::optional<QRect> rest = BoxOf(m_button.Render(0), kText);
-    ASSERT_TRUE(rest.has_value());
-    EXPECT_LE(std::abs(rest->center().x() - 40), 2);
-    EXPECT_LE(std::abs(rest->center().y() - 15), 3);
+    const QImage rest = m_button.Render(0);
+    EXPECT_EQ(rest, Expected(0, kText));
 
     const COLORREF hotText = m_button.GetColor(SKINCLR_TEXT_HOT);
-    const std::optional<QRect> pressed = BoxOf(m_button.Render(ODS_SELECTED), hotText);
-    ASSERT_TRUE(pressed.has_value());
-    EXPECT_EQ(pressed->topLeft(), rest->topLeft() + QPoint(1, 1));
-    EXPECT_EQ(pressed->size(), rest->size());
+    EXPECT_EQ(m_button.Render(ODS_SELECTED), Expected(1, hotText, std::pair{kShadow, kHighlight}));
 
     m_button.SetHover(true);
-    EXPECT_EQ(BoxOf(m_button.Render(0), hotText), rest) << "hot is coloured, not moved";
+    EXPECT_EQ(m_button.Render(0), Expected(0, hotText, std::pair{kHighlight, kShadow})) << "hot is coloured, not moved";
 }
 
 TEST_F(SkinCaptionTest, ACheckedBoxLooksPushedButItsCaptionStays)
@@ -185,32 +191,29 @@ TEST_F(SkinCaptionTest, ACheckedBoxLooksPushedButItsCaptionStays)
     QWidget parent;
     SkinProbe box;
     box.Bind(&parent, 5, BS_AUTOCHECKBOX, QRect(0, 0, 80, 30));
-    box.setText(QStringLiteral("Ovrin"));
-    const std::optional<QRect> rest = BoxOf(box.Render(0), kText);
+    box.setText(m_caption);
+    EXPECT_EQ(box.Render(0), Expected(0, kText));
     box.SetCheckState(1, false);
     const QImage checked = box.Render(0);
     EXPECT_EQ(box.Pressed(), 1u);
-    EXPECT_EQ(BoxOf(checked, kText), rest);
-    EXPECT_EQ(PixelAt(checked, 0, 0), kShadow) << "a pushed flat button shows the sunken edge";
+    EXPECT_EQ(checked, Expected(0, kText, std::pair{kShadow, kHighlight})) << "pushed, the caption in place";
 }
 
 TEST_F(SkinCaptionTest, ADisabledCaptionIsDrawnTwiceWhateverTheSlotsHold)
 {
-    const QImage image = m_button.Render(ODS_DISABLED);
-    EXPECT_FALSE(BoxOf(image, kText).has_value());
-    const std::optional<QRect> light = BoxOf(image, kHighlight);
-    const std::optional<QRect> shadow = BoxOf(image, kShadow);
-    ASSERT_TRUE(light.has_value());
-    ASSERT_TRUE(shadow.has_value());
-    EXPECT_EQ(light->bottomRight(), shadow->bottomRight() + QPoint(1, 1));
-    const std::optional<QRect> enabled = BoxOf(m_button.Render(0), kText);
-    EXPECT_EQ(shadow, enabled) << "the shadow copy sits where the enabled caption does";
+    QImage expected = Solid(80, 30, kFace);
+    CSkinDC dc(expected, m_button.font());
+    const int left = (80 - m_size.Width()) / 2;
+    const int top = (30 - m_size.Height()) / 2;
+    InkCaption(dc, m_caption, m_size, left + 1, top + 1, kHighlight);
+    InkCaption(dc, m_caption, m_size, left, top, kShadow);
+    EXPECT_EQ(m_button.Render(ODS_DISABLED), expected) << "the shadow copy over the light one";
 }
 
 TEST_F(SkinCaptionTest, AnEmptyCaptionDrawsNoText)
 {
     m_button.setText(QString());
-    EXPECT_EQ(BoxOf(m_button.Render(ODS_FOCUS), kFace), QRect(0, 0, 80, 30));
+    EXPECT_EQ(m_button.Render(ODS_FOCUS), Solid(80, 30, kFace));
 }
 
 // A parent whose background says where each pixel is, with a child behind the button (it has a

@@ -15,7 +15,6 @@ using namespace skintest;
 constexpr COLORREF kBlack = SkinRgb(0, 0, 0);
 constexpr COLORREF kWhite = SkinRgb(255, 255, 255);
 constexpr COLORREF kUntouched = SkinRgb(255, 0, 255);
-constexpr unsigned kTextFormat = SKIN_DT_WORDBREAK | SKIN_DT_CENTER;
 
 QFont CaptionFont()
 {
@@ -33,24 +32,14 @@ void SetDistinctSlots(CSkinButton& button)
         button.ShiftColor(static_cast<std::uint8_t>(slot), shifts[slot], false);
 }
 
-// The caption's size as the painting measures it in a rectangle of the given width.
 SkinRect Measure(const QString& text, int width)
 {
-    QImage scratch(1, 1, QImage::Format_RGB32);
-    CSkinDC dc(scratch, CaptionFont());
-    SkinRect q{0, 0, width, 1000};
-    dc.DrawText(text, q, kTextFormat | SKIN_DT_CALCRECT);
-    return q;
+    return MeasureCaption(CaptionFont(), text, width);
 }
 
-// The caption's ink with its block's top left at (left, top), as the painting's last DrawText
-// draws it.
 void Ink(CSkinDC& dc, const QString& text, const SkinRect& size, int left, int top, COLORREF colour)
 {
-    dc.SetBkMode(SKIN_BK_TRANSPARENT);
-    dc.SetTextColor(colour);
-    SkinRect q{left, top, left + size.Width(), top + size.Height()};
-    dc.DrawText(text, q, kTextFormat);
+    InkCaption(dc, text, size, left, top, colour);
 }
 
 // Paints the button into a surface of a colour that no step uses.
