@@ -285,7 +285,7 @@ void CSkinButton::OnReflectClick()
     }
 
     if (m_szLink[0] != '\0' && m_shellOpen)
-        m_shellOpen(QString::fromUtf8(m_szLink.data()));
+        m_shellOpen(LinkText(m_szLink.data()));
 }
 
 void CSkinButton::OnEnable(bool bEnable)

@@ -147,8 +147,9 @@ std::uint32_t CSkinButton::DrawFlatEdge(CSkinDC& dc, const SkinRect& rect)
     return SKIN_OK;
 }
 
-// The parent's background at the button's place, taken once without the parent's children and
-// kept until it is dropped.
+// What the parent shows at the button's place behind the button: its background and the children
+// below the button in the stacking order, with their own children. Those above the button cover it
+// on the screen anyway, and the button itself is not there yet. Taken once, kept until dropped.
 void CSkinButton::CopyParentBackground(CSkinDC& dc)
 {
     const int w = width();
@@ -161,7 +162,20 @@ void CSkinButton::CopyParentBackground(CSkinDC& dc)
         if (copy.isNull())
             return;
         copy.fill(RgbFromColorref(GetSkinSysColor(SkinSysColor::BtnFace)));
-        parent->render(&copy, QPoint(0, 0), QRegion(geometry()), QWidget::DrawWindowBackground);
+        const QRect place = geometry();
+        parent->render(&copy, QPoint(0, 0), QRegion(place), QWidget::DrawWindowBackground);
+        for (QObject* object : parent->children()) {
+            if (object == this)
+                break;
+            auto* sibling = qobject_cast<QWidget*>(object);
+            if (!sibling || sibling->isWindow() || sibling->isHidden())
+                continue;
+            const QRect shared = sibling->geometry() & place;
+            if (shared.isEmpty())
+                continue;
+            sibling->render(&copy, shared.topLeft() - place.topLeft(), QRegion(shared.translated(-sibling->pos())),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        }
         m_bmpParentCopy = std::move(copy);
     }
     dc.BitBlt(0, 0, w, h, m_bmpParentCopy, 0, 0, SkinRop::Copy);

@@ -254,13 +254,42 @@ void CSkinDC::RoundRect(const SkinRect& rect, int ellipseWidth, int ellipseHeigh
 {
     if (rect.IsEmpty())
         return;
-    QPainter painter(&m_surface);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor(RgbFromColorref(m_pen)), 0));
-    painter.setBrush(QColor(RgbFromColorref(m_brush)));
-    // A one-pixel outline around (w - 1) x (h - 1) covers exactly left..right-1, top..bottom-1.
-    painter.drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1), ellipseWidth / 2.0,
-                            ellipseHeight / 2.0, Qt::AbsoluteSize);
+    // As the platform does: the ellipse's size counts without its sign and is cut to the
+    // rectangle's; one of two pixels or less rounds nothing.
+    const int w = std::min(std::abs(ellipseWidth), rect.Width());
+    const int h = std::min(std::abs(ellipseHeight), rect.Height());
+    if (w <= 2 || h <= 2) {
+        Rectangle(rect);
+        return;
+    }
+    // Each corner is the quarter of an ellipse of w x h pixels set into that corner. Centres are in
+    // pixel-centre coordinates, half-integers where the size is even, so the mirror image of every
+    // pixel tests exactly as the pixel does and the figure is symmetric in both axes.
+    const double a = w / 2.0;
+    const double b = h / 2.0;
+    const double left = rect.left + (w - 1) / 2.0;
+    const double right = rect.right - 1 - (w - 1) / 2.0;
+    const double top = rect.top + (h - 1) / 2.0;
+    const double bottom = rect.bottom - 1 - (h - 1) / 2.0;
+    auto inside = [&](int x, int y) {
+        if (x < rect.left || x >= rect.right || y < rect.top || y >= rect.bottom)
+            return false;
+        const double dx = x < left ? x - left : (x > right ? x - right : 0.0);
+        const double dy = y < top ? y - top : (y > bottom ? y - bottom : 0.0);
+        if (dx == 0.0 || dy == 0.0)
+            return true;
+        return (dx * dx) / (a * a) + (dy * dy) / (b * b) <= 1.0;
+    };
+    // The outline is the figure's own border pixels: it covers the left and top edge and stops
+    // one short of the right and bottom, as the other primitives do.
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            if (!inside(x, y))
+                continue;
+            const bool border = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+            PutPixel(x, y, border ? m_pen : m_brush);
+        }
+    }
 }
 
 int CSkinDC::DrawText(const QString& text, SkinRect& rect, unsigned format)

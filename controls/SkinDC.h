@@ -48,7 +48,8 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
     void Draw3dRect(const SkinRect& rect, COLORREF topLeft, COLORREF bottomRight);
-    // Outline in the current pen, inside filled with the current brush.
+    // Outline in the current pen, inside filled with the current brush. The round rectangle's
+    // corners are quarter ellipses of the given size, symmetric in both axes.
     void Rectangle(const SkinRect& rect);
     void RoundRect(const SkinRect& rect, int ellipseWidth, int ellipseHeight);
 

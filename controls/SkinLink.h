@@ -15,10 +15,13 @@ inline constexpr std::size_t SKIN_LINK_SIZE = 260;
 using SkinShellOpen = std::function<void(const QString& link)>;
 SkinShellOpen DesktopShellOpen();
 
-// How many bytes of the text fit a buffer of `capacity` bytes together with its terminating NUL,
-// cut on a character boundary: UTF-8 when the text is valid UTF-8 up to the cut, else code page
-// 936 (a lead byte 0x81..0xFE takes the next byte with it).
+// The link is code page 936 text, as all the program's text is.
+// How many bytes of it fit a buffer of `capacity` bytes together with its terminating NUL, cut on
+// a character boundary (a lead byte 0x81..0xFE takes the next byte with it).
 std::size_t FittingLinkLength(std::string_view text, std::size_t capacity);
+
+// The stored link decoded for the opener; bytes that are not code page 936 become U+FFFD.
+QString LinkText(std::string_view stored);
 
 // Zero-fills the buffer and copies as much of the text as fits with its terminator.
 void CopyLink(std::array<char, SKIN_LINK_SIZE>& buffer, const char* text);

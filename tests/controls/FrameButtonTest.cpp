@@ -81,6 +81,18 @@ TEST_F(FrameButtonTest, RoundCornersLeaveThePixelsOutsideThemAsTheyWere)
     EXPECT_EQ(PixelAt(image, kW / 2, kH - 1), kBlack);
     EXPECT_EQ(PixelAt(image, kW / 2, kH / 2), m_hot);
     EXPECT_EQ(PixelAt(image, 12, 12), m_hot);
+
+    // The gallery's size, the intro's, and odd ones: the frame mirrors onto itself in both axes.
+    for (const QSize size : {QSize(kW, kH), QSize(96, 28), QSize(85, 21), QSize(121, 61), QSize(30, 90)}) {
+        QImage face = Solid(size.width(), size.height(), kUntouched);
+        CSkinDC dc(face, m_frame.font());
+        m_frame.resize(size);
+        m_frame.DrawItem({&dc, ODS_SELECTED, {0, 0, size.width(), size.height()}});
+        EXPECT_EQ(face.mirrored(true, false), face) << size.width() << "x" << size.height();
+        EXPECT_EQ(face.mirrored(false, true), face) << size.width() << "x" << size.height();
+        EXPECT_EQ(PixelAt(face, size.width() - 1, size.height() / 2), kBlack) << "the last column is outlined";
+        EXPECT_EQ(PixelAt(face, size.width() / 2, size.height() - 1), kBlack) << "the last row is outlined";
+    }
 }
 
 TEST_F(FrameButtonTest, AShiftOfTheHotSlotShowsAtTheNextPaint)

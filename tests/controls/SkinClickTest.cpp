@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <string>
 #include <vector>
 
 #include "SkinTestSupport.h"
@@ -119,6 +120,7 @@ TEST_F(SkinClickTest, ALinkOpensOnClickButNotInCheckMode)
     m_button.click();
     EXPECT_EQ(m_opened.size(), 1u);
 
+
     SkinProbe box;
     box.Bind(&m_parent, 1002, WS_VISIBLE | BS_CHECKBOX, QRect(0, 40, 40, 20));
     box.SetShellOpen([this](const QString& link) { m_opened.push_back(link); });
@@ -126,6 +128,24 @@ TEST_F(SkinClickTest, ALinkOpensOnClickButNotInCheckMode)
     box.click();
     EXPECT_EQ(m_opened.size(), 1u);
     EXPECT_EQ(box.GetCheckState(), 1);
+
+    // The link is code page 936 text and reaches the opener decoded; a long one is cut between
+    // characters, and a byte that is not code page 936 arrives as U+FFFD, not as something else.
+    struct Case {
+        std::string link;
+        QString opened;
+    };
+    const Case cases[] = {
+        {"C:\\\xBD\xF8\\a.txt", QStringLiteral(u"C:\\进\\a.txt")},
+        {std::string(257, 'a') + "\xBD\xF8\xBD\xF8", QString(257, u'a') + QStringLiteral(u"进")},
+        {"x\xFFy", QStringLiteral(u"x\uFFFDy")},
+    };
+    for (const Case& c : cases) {
+        m_opened.clear();
+        m_button.SetLink(c.link.c_str());
+        m_button.click();
+        EXPECT_EQ(m_opened, (std::vector<QString>{c.opened})) << c.link;
+    }
 }
 
 std::unique_ptr<QMenu> TwoCommandMenu()

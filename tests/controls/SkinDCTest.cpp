@@ -1,6 +1,8 @@
 // The drawing surface's primitives, whose exact pixels the buttons' drawing relies on.
 #include <QFontMetrics>
 
+#include <string>
+
 #include "SkinTestSupport.h"
 
 namespace ovrin {
@@ -68,6 +70,93 @@ TEST(SkinDC, RectangleOutlinesInsideItsEdgesAndFillsTheRest)
     EXPECT_EQ(PixelAt(image, 2, 2), kInk);
     EXPECT_EQ(PixelAt(image, 7, 5), kBack);
     EXPECT_EQ(PixelAt(image, 0, 0), kBack);
+}
+
+struct RoundCase {
+    int w, h;          // the rectangle
+    int ew, eh;        // the corner ellipse
+    int edgeFrom;      // first column of the straight top and bottom edge
+    int sideFrom;      // first row of the straight left and right side
+};
+
+// The figure lies in a margin of untouched pixels, so its edges, its mirror images and the
+// border between outline and fill can all be checked.
+TEST(SkinDC, ARoundRectangleHasQuarterEllipseCornersAndIsSymmetricInBothAxes)
+{
+    constexpr COLORREF kPen = SkinRgb(0, 0, 0);
+    constexpr int m = 2;
+    const RoundCase cases[] = {
+        {120, 60, 50, 50, 20, 20},  // the frame button's corners on a wide button
+        {96, 28, 50, 50, 18, 11},   // the ellipse cut to the button's height
+        {7, 5, 4, 4, 1, 1},         // odd rectangle, even ellipse
+        {9, 9, 5, 3, 1, 1},         // odd ellipse, wider than high
+        {10, 6, 50, 50, 2, 2},      // a whole ellipse
+        {8, 6, 0, 0, 0, 0},         // no ellipse: a plain rectangle
+        {9, 7, 3, 3, 0, 0},         // three pixels: each corner pixel's centre lies within the ellipse
+        {9, 7, 4, 4, 1, 1},         // four pixels: the corner pixels' do not
+    };
+    for (const RoundCase& c : cases) {
+        const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h) + " " + std::to_string(c.ew) + "x" +
+                               std::to_string(c.eh);
+        QImage image = Solid(c.w + 2 * m, c.h + 2 * m, kBack);
+        CSkinDC dc(image, QFont());
+        dc.SelectPen(kPen);
+        dc.SelectBrush(kInk);
+        dc.RoundRect({m, m, m + c.w, m + c.h}, c.ew, c.eh);
+
+        EXPECT_EQ(image.mirrored(true, false), image) << at << ": mirrored left to right";
+        EXPECT_EQ(image.mirrored(false, true), image) << at << ": mirrored top to bottom";
+        for (int x = 0; x < c.w; ++x) {
+            const bool edge = x >= c.edgeFrom && x < c.w - c.edgeFrom;
+            EXPECT_EQ(PixelAt(image, m + x, m) == kPen, edge) << at << ": top row at " << x;
+            EXPECT_EQ(PixelAt(image, m + x, m + c.h - 1) == kPen, edge) << at << ": bottom row at " << x;
+        }
+        for (int y = 0; y < c.h; ++y) {
+            const bool side = y >= c.sideFrom && y < c.h - c.sideFrom;
+            EXPECT_EQ(PixelAt(image, m, m + y) == kPen, side) << at << ": left column at " << y;
+            EXPECT_EQ(PixelAt(image, m + c.w - 1, m + y) == kPen, side) << at << ": right column at " << y;
+        }
+        // A closed outline one pixel thin: fill never meets the outside, every outline pixel does.
+        auto outside = [&](int x, int y) { return PixelAt(image, x, y) == kBack; };
+        for (int y = 1; y < image.height() - 1; ++y) {
+            for (int x = 1; x < image.width() - 1; ++x) {
+                const bool touches = outside(x - 1, y) || outside(x + 1, y) || outside(x, y - 1) || outside(x, y + 1);
+                if (PixelAt(image, x, y) == kInk) {
+                    EXPECT_FALSE(touches) << at << ": fill at " << x << "," << y;
+                }
+                if (PixelAt(image, x, y) == kPen) {
+                    EXPECT_TRUE(touches) << at << ": outline inside at " << x << "," << y;
+                }
+            }
+        }
+        EXPECT_EQ(PixelAt(image, m + c.w / 2, m + c.h / 2), kInk) << at;
+        for (int x = 0; x < image.width(); ++x)
+            for (const int y : {0, m - 1, m + c.h, image.height() - 1})
+                EXPECT_EQ(PixelAt(image, x, y), kBack) << at << ": beyond the rectangle at " << x << "," << y;
+    }
+
+    QImage round = Solid(12, 10, kBack);
+    QImage plain = round.copy();
+    CSkinDC roundDc(round, QFont());
+    CSkinDC plainDc(plain, QFont());
+    for (CSkinDC* dc : {&roundDc, &plainDc}) {
+        dc->SelectPen(kPen);
+        dc->SelectBrush(kInk);
+    }
+    plainDc.Rectangle({1, 1, 11, 9});
+    for (const QSize ellipse : {QSize(1, 1), QSize(2, 50), QSize(50, 2), QSize(-2, 6)}) {
+        round.fill(Qc(kBack));
+        roundDc.RoundRect({1, 1, 11, 9}, ellipse.width(), ellipse.height());
+        EXPECT_EQ(round, plain) << ellipse.width() << "x" << ellipse.height() << ": an ellipse this thin rounds nothing";
+    }
+
+    QImage negative = Solid(12, 10, kBack);
+    QImage positive = negative.copy();
+    CSkinDC negativeDc(negative, QFont());
+    CSkinDC positiveDc(positive, QFont());
+    negativeDc.RoundRect({1, 1, 11, 9}, -6, -4);
+    positiveDc.RoundRect({1, 1, 11, 9}, 6, 4);
+    EXPECT_EQ(negative, positive) << "the size counts without its sign";
 }
 
 TEST(SkinDC, TheFocusRectangleInvertsEveryOtherPixelAndComesOffWhenDrawnAgain)

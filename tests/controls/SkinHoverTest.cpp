@@ -31,6 +31,10 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
         QTest::mouseMove(&m_parent, QPoint(2, 90));
         Flush();
+        // A window shown under the pointer where an earlier test left it gets an enter that no
+        // move on the parent takes back; a move reported off the button does.
+        SendMove(QPoint(100, 10), Qt::NoButton);
+        ASSERT_FALSE(m_button.Hover());
         m_paints = std::make_unique<PaintCount>(&m_button);
     }
 
@@ -91,6 +95,52 @@ TEST_F(SkinHoverTest, ADragThatEntersDoesNotMakeItHotButAHotButtonStaysHot)
     QTest::mouseRelease(&m_button, Qt::LeftButton, {}, QPoint(20, 12));
     Flush();
     EXPECT_TRUE(m_button.Hover());
+}
+
+// Moves with and without the left button held, from rest and from hot, on and off the button: a
+// drag never makes the button hot, but it does not keep a hot button hot once it leaves.
+TEST_F(SkinHoverTest, MovesWithTheButtonHeldFollowTheStateTheyFind)
+{
+    struct Case {
+        const char* name;
+        bool hot;
+        Qt::MouseButtons buttons;
+        QPoint at;  // in the button's coordinates; it is 60 x 24
+        bool hotAfter;
+        int paints;
+    };
+    const Case cases[] = {
+        {"drag onto it from rest", false, Qt::LeftButton, {10, 10}, false, 0},
+        {"drag inside while hot", true, Qt::LeftButton, {25, 12}, true, 0},
+        {"drag off while hot", true, Qt::LeftButton, {100, 10}, false, 1},
+        {"right-button drag onto it", false, Qt::RightButton, {10, 10}, true, 1},
+        {"move off while hot", true, Qt::NoButton, {100, 10}, false, 1},
+    };
+    for (const Case& c : cases) {
+        SendMove(QPoint(100, 10), Qt::NoButton);
+        if (c.hot)
+            MakeHot();
+        ASSERT_EQ(m_button.Hover(), c.hot) << c.name;
+        m_paints->paints = 0;
+        SendMove(c.at, c.buttons);
+        EXPECT_EQ(m_button.Hover(), c.hotAfter) << c.name;
+        EXPECT_EQ(m_paints->paints, c.paints) << c.name;
+    }
+}
+
+// The same drag as a user makes it: pressed on the hot button, held, and moved off it.
+TEST_F(SkinHoverTest, DraggingOffAHotButtonWithTheButtonHeldClearsIt)
+{
+    MakeHot();
+    QTest::mousePress(&m_button, Qt::LeftButton, {}, QPoint(10, 10));
+    Flush();
+    ASSERT_TRUE(m_button.isDown());
+    m_paints->paints = 0;
+    SendMove(QPoint(100, 10), Qt::LeftButton);
+    EXPECT_FALSE(m_button.Hover()) << "before the release";
+    QTest::mouseRelease(&m_button, Qt::LeftButton, {}, QPoint(100, 10));
+    Flush();
+    EXPECT_FALSE(m_button.Hover());
 }
 
 TEST_F(SkinHoverTest, AMoveReportedOffTheButtonClearsIt)

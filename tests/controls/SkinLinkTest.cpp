@@ -33,14 +33,16 @@ TEST(SkinLink, ALongTextIsCutBetweenCharacters)
         std::string text;
         std::size_t kept;
     };
-    const std::string han = "\xE8\xBF\x9B";     // 进 in UTF-8
-    const std::string gbk = "\xBD\xF8";         // 进 in code page 936, not UTF-8
+    const std::string gbk = "\xBD\xF8";  // 进 in code page 936
+    // Also valid UTF-8 (中 is E4 B8 AD), but read as code page 936 it is two pairs, E4 B8 and AD 'z'.
+    const std::string both = "\xE4\xB8\xAD";
     const Case cases[] = {
-        {std::string(257, 'a') + han + "z", 257},  // the 3-byte character would end at 260
-        {std::string(256, 'a') + han + "z", 259},  // it ends exactly at 259
         {std::string(258, 'a') + gbk + "z", 258},  // the pair would end at 260
         {std::string(257, 'a') + gbk + "z", 259},
         {gbk + std::string(300, 'a'), 259},
+        {std::string(256, 'a') + both + "z", 258},
+        {std::string(255, 'a') + both + "z", 259},
+        {std::string(258, 'a') + "\x81", 259},  // a lead byte that ends the text is kept
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FittingLinkLength(c.text, SKIN_LINK_SIZE), c.kept) << c.text.size();

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <optional>
+#include <utility>
 
 #include "SkinTestSupport.h"
 
@@ -19,19 +20,6 @@ constexpr COLORREF kBlack = SkinRgb(0, 0, 0);
 COLORREF Inverted(COLORREF c)
 {
     return c ^ 0x00FFFFFFu;
-}
-
-// The bounding box of the pixels of one colour, if there are any.
-std::optional<QRect> BoxOf(const QImage& image, COLORREF color)
-{
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (PixelAt(image, x, y) == color)
-                box = box.united(QRect(x, y, 1, 1));
-    if (box.isNull())
-        return std::nullopt;
-    return box;
 }
 
 class SkinPaintTest : public PinnedPaletteTest {
@@ -87,7 +75,7 @@ TEST_F(SkinPaintTest, FlatEdgesAreRaisedWhenHotSunkenWhenPressedAndAbsentAtRest)
     const COLORREF hot = m_button.GetColor(SKINCLR_FACE_HOT);
 
     const QImage rest = m_button.Render(0);
-    EXPECT_EQ(BoxOf(rest, kFace), QRect(0, 0, kW, kH)) << "face only, edge to edge";
+    EXPECT_EQ(rest, Solid(kW, kH, kFace)) << "face only, edge to edge";
 
     m_button.SetHover(true);
     const QImage raised = m_button.Render(0);
@@ -108,15 +96,22 @@ TEST_F(SkinPaintTest, FlatEdgesAreRaisedWhenHotSunkenWhenPressedAndAbsentAtRest)
 
     m_button.SetFlatEdge(false);
     m_button.SetHover(true);
-    EXPECT_EQ(BoxOf(m_button.Render(0), hot), QRect(0, 0, kW, kH));
-    EXPECT_EQ(BoxOf(m_button.Render(ODS_SELECTED), hot), QRect(0, 0, kW, kH));
+    EXPECT_EQ(m_button.Render(0), Solid(kW, kH, hot));
+    EXPECT_EQ(m_button.Render(ODS_SELECTED), Solid(kW, kH, hot));
 }
 
 TEST_F(SkinPaintTest, BlackFrameMovesEdgesInAndTheFocusRectangleSitsFourPixelsInside)
 {
     m_button.SetFlat(false, false);
     const QImage focused = m_button.Render(ODS_FOCUS);
-    EXPECT_EQ(BoxOf(focused, kBlack), QRect(0, 0, kW, kH));
+    for (int x = 0; x < kW; ++x) {
+        EXPECT_EQ(PixelAt(focused, x, 0), kBlack) << x;
+        EXPECT_EQ(PixelAt(focused, x, kH - 1), kBlack) << x;
+    }
+    for (int y = 0; y < kH; ++y) {
+        EXPECT_EQ(PixelAt(focused, 0, y), kBlack) << y;
+        EXPECT_EQ(PixelAt(focused, kW - 1, y), kBlack) << y;
+    }
     EXPECT_EQ(PixelAt(focused, 5, 0), kBlack);
     EXPECT_EQ(PixelAt(focused, 1, 1), kHighlight);
     EXPECT_EQ(PixelAt(focused, kW - 2, kH - 2), kDkShadow);
@@ -142,7 +137,7 @@ TEST_F(SkinPaintTest, AFlatFocusedButtonUsesTheFocusFaceAndDrawsTheRectangleOnly
     const COLORREF focusFace = m_button.GetColor(SKINCLR_FACE_FOCUS);
 
     const QImage plain = m_button.Render(ODS_FOCUS);
-    EXPECT_EQ(BoxOf(plain, focusFace), QRect(0, 0, kW, kH));
+    EXPECT_EQ(plain, Solid(kW, kH, focusFace));
 
     m_button.SetFlatFocusRect(true);
     const QImage withRect = m_button.Render(ODS_FOCUS);
@@ -158,26 +153,37 @@ protected:
     {
         SkinPaintTest::SetUp();
         m_button.resize(80, 30);
-        m_button.setText(QStringLiteral("Ovrin"));
+        m_button.setText(m_caption);
         m_button.ShiftColor(SKINCLR_TEXT_HOT, 200, false);  // tell the two caption colours apart
+        m_size = MeasureCaption(m_button.font(), m_caption, 80);
     }
+
+    // A flat button's face, its thin edge in two colours if it has one, and the caption centred
+    // with the halvings toward zero, moved by (d, d).
+    QImage Expected(int d, COLORREF ink, std::optional<std::pair<COLORREF, COLORREF>> edge = std::nullopt) const
+    {
+        QImage image = Solid(80, 30, kFace);
+        CSkinDC dc(image, m_button.font());
+        if (edge)
+            dc.Draw3dRect({0, 0, 80, 30}, edge->first, edge->second);
+        InkCaption(dc, m_caption, m_size, (80 - m_size.Width()) / 2 + d, (30 - m_size.Height()) / 2 + d, ink);
+        return image;
+    }
+
+    const QString m_caption = QStringLiteral("Ovrin");
+    SkinRect m_size;
 };
 
 TEST_F(SkinCaptionTest, TheCaptionIsCentredAndMovesByOneWhenPressed)
 {
-    const std::optional<QRect> rest = BoxOf(m_button.Render(0), kText);
-    ASSERT_TRUE(rest.has_value());
-    EXPECT_LE(std::abs(rest->center().x() - 40), 2);
-    EXPECT_LE(std::abs(rest->center().y() - 15), 3);
+    const QImage rest = m_button.Render(0);
+    EXPECT_EQ(rest, Expected(0, kText));
 
     const COLORREF hotText = m_button.GetColor(SKINCLR_TEXT_HOT);
-    const std::optional<QRect> pressed = BoxOf(m_button.Render(ODS_SELECTED), hotText);
-    ASSERT_TRUE(pressed.has_value());
-    EXPECT_EQ(pressed->topLeft(), rest->topLeft() + QPoint(1, 1));
-    EXPECT_EQ(pressed->size(), rest->size());
+    EXPECT_EQ(m_button.Render(ODS_SELECTED), Expected(1, hotText, std::pair{kShadow, kHighlight}));
 
     m_button.SetHover(true);
-    EXPECT_EQ(BoxOf(m_button.Render(0), hotText), rest) << "hot is coloured, not moved";
+    EXPECT_EQ(m_button.Render(0), Expected(0, hotText, std::pair{kHighlight, kShadow})) << "hot is coloured, not moved";
 }
 
 TEST_F(SkinCaptionTest, ACheckedBoxLooksPushedButItsCaptionStays)
@@ -185,35 +191,33 @@ TEST_F(SkinCaptionTest, ACheckedBoxLooksPushedButItsCaptionStays)
     QWidget parent;
     SkinProbe box;
     box.Bind(&parent, 5, BS_AUTOCHECKBOX, QRect(0, 0, 80, 30));
-    box.setText(QStringLiteral("Ovrin"));
-    const std::optional<QRect> rest = BoxOf(box.Render(0), kText);
+    box.setText(m_caption);
+    EXPECT_EQ(box.Render(0), Expected(0, kText));
     box.SetCheckState(1, false);
     const QImage checked = box.Render(0);
     EXPECT_EQ(box.Pressed(), 1u);
-    EXPECT_EQ(BoxOf(checked, kText), rest);
-    EXPECT_EQ(PixelAt(checked, 0, 0), kShadow) << "a pushed flat button shows the sunken edge";
+    EXPECT_EQ(checked, Expected(0, kText, std::pair{kShadow, kHighlight})) << "pushed, the caption in place";
 }
 
 TEST_F(SkinCaptionTest, ADisabledCaptionIsDrawnTwiceWhateverTheSlotsHold)
 {
-    const QImage image = m_button.Render(ODS_DISABLED);
-    EXPECT_FALSE(BoxOf(image, kText).has_value());
-    const std::optional<QRect> light = BoxOf(image, kHighlight);
-    const std::optional<QRect> shadow = BoxOf(image, kShadow);
-    ASSERT_TRUE(light.has_value());
-    ASSERT_TRUE(shadow.has_value());
-    EXPECT_EQ(light->bottomRight(), shadow->bottomRight() + QPoint(1, 1));
-    const std::optional<QRect> enabled = BoxOf(m_button.Render(0), kText);
-    EXPECT_EQ(shadow, enabled) << "the shadow copy sits where the enabled caption does";
+    QImage expected = Solid(80, 30, kFace);
+    CSkinDC dc(expected, m_button.font());
+    const int left = (80 - m_size.Width()) / 2;
+    const int top = (30 - m_size.Height()) / 2;
+    InkCaption(dc, m_caption, m_size, left + 1, top + 1, kHighlight);
+    InkCaption(dc, m_caption, m_size, left, top, kShadow);
+    EXPECT_EQ(m_button.Render(ODS_DISABLED), expected) << "the shadow copy over the light one";
 }
 
 TEST_F(SkinCaptionTest, AnEmptyCaptionDrawsNoText)
 {
     m_button.setText(QString());
-    EXPECT_EQ(BoxOf(m_button.Render(ODS_FOCUS), kFace), QRect(0, 0, 80, 30));
+    EXPECT_EQ(m_button.Render(ODS_FOCUS), Solid(80, 30, kFace));
 }
 
-// A parent whose background says where each pixel is, with a child that must stay out of the copy.
+// A parent whose background says where each pixel is, with a child behind the button (it has a
+// child of its own) and one over it.
 class GradientParent : public QWidget {
 public:
     QColor base = QColor(0, 0, 100);
@@ -228,6 +232,18 @@ protected:
     }
 };
 
+constexpr COLORREF kBehind = SkinRgb(200, 10, 10);
+constexpr COLORREF kInner = SkinRgb(10, 200, 10);
+constexpr COLORREF kOver = SkinRgb(10, 10, 200);
+
+void Fill(QWidget& widget, COLORREF colour)
+{
+    QPalette p = widget.palette();
+    p.setColor(QPalette::Window, Qc(colour));
+    widget.setPalette(p);
+    widget.setAutoFillBackground(true);
+}
+
 class SkinTransparentTest : public PinnedPaletteTest {
 protected:
     void SetUp() override
@@ -235,27 +251,42 @@ protected:
         PinnedPaletteTest::SetUp();
         m_button.ResetColors(false);
         m_parent.resize(120, 80);
+        m_behind.setParent(&m_parent);
+        m_behind.setGeometry(45, 15, 15, 15);  // the button's (15, 0) to (29, 9) and beyond its top
+        Fill(m_behind, kBehind);
+        m_inner.setParent(&m_behind);
+        m_inner.setGeometry(10, 5, 3, 3);  // the button's (25, 0) to (27, 2)
+        Fill(m_inner, kInner);
         m_button.Bind(&m_parent, 1, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, QRect(30, 20, kW, kH));
-        m_cover.setParent(&m_parent);
-        m_cover.setGeometry(30, 20, 10, 10);  // lies over the button's corner; not in the copy
-        m_cover.setAutoFillBackground(true);
-        m_button.raise();
+        m_over.setParent(&m_parent);
+        m_over.setGeometry(60, 20, 5, 5);  // the button's (30, 0) to (34, 4), above the button
+        Fill(m_over, kOver);
         m_parent.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_parent));
         m_button.SetTransparent(false);
     }
 
     GradientParent m_parent;
+    QWidget m_behind;
+    QWidget m_inner;
     SkinProbe m_button;
-    QWidget m_cover;
+    QWidget m_over;
 };
 
-TEST_F(SkinTransparentTest, TheFaceIsTheParentsBackgroundAtTheButtonsPlace)
+TEST_F(SkinTransparentTest, TheFaceIsWhatTheParentShowsBehindTheButton)
 {
     const QImage image = m_button.Render(0);
     EXPECT_EQ(PixelAt(image, 0, 0), SkinRgb(30, 20, 100));
     EXPECT_EQ(PixelAt(image, 5, 5), SkinRgb(35, 25, 100));
     EXPECT_EQ(PixelAt(image, kW - 1, kH - 1), SkinRgb(30 + kW - 1, 20 + kH - 1, 100));
+    EXPECT_EQ(PixelAt(image, 14, 0), SkinRgb(44, 20, 100));
+    EXPECT_EQ(PixelAt(image, 15, 0), kBehind) << "a child behind the button is in the copy";
+    EXPECT_EQ(PixelAt(image, 29, 9), kBehind);
+    EXPECT_EQ(PixelAt(image, 29, 10), SkinRgb(59, 30, 100));
+    EXPECT_EQ(PixelAt(image, 25, 0), kInner) << "with its own children";
+    EXPECT_EQ(PixelAt(image, 27, 2), kInner);
+    EXPECT_EQ(PixelAt(image, 28, 2), kBehind);
+    EXPECT_EQ(PixelAt(image, 30, 0), SkinRgb(60, 20, 100)) << "a child over the button is not";
 }
 
 TEST_F(SkinTransparentTest, TheCopyCoversTheBlackFrameToo)
@@ -292,6 +323,7 @@ TEST_F(SkinTransparentTest, ThePaintEventDrawsWhatRenderDraws)
 {
     const QImage grabbed = m_button.grab().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(PixelAt(grabbed, 5, 5), SkinRgb(35, 25, 100));
+    EXPECT_EQ(PixelAt(grabbed, 20, 5), kBehind);
 }
 
 }  // namespace

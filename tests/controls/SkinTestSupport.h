@@ -114,4 +114,24 @@ inline QImage Solid(int w, int h, COLORREF c)
     return image;
 }
 
+// The size of a caption's block as the painting measures it, word-wrapped in the given width.
+inline SkinRect MeasureCaption(const QFont& font, const QString& text, int width)
+{
+    QImage scratch(1, 1, QImage::Format_RGB32);
+    CSkinDC dc(scratch, font);
+    SkinRect q{0, 0, width, 1000};
+    dc.DrawText(text, q, SKIN_DT_WORDBREAK | SKIN_DT_CENTER | SKIN_DT_CALCRECT);
+    return q;
+}
+
+// A caption's ink with its block's top left at (left, top), as the painting's last DrawText
+// draws it.
+inline void InkCaption(CSkinDC& dc, const QString& text, const SkinRect& size, int left, int top, COLORREF colour)
+{
+    dc.SetBkMode(SKIN_BK_TRANSPARENT);
+    dc.SetTextColor(colour);
+    SkinRect q{left, top, left + size.Width(), top + size.Height()};
+    dc.DrawText(text, q, SKIN_DT_WORDBREAK | SKIN_DT_CENTER);
+}
+
 }  // namespace ovrin::skintest

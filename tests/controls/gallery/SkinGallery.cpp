@@ -203,6 +203,13 @@ int main(int argc, char** argv)
 
     Backdrop backdrop;
     backdrop.resize(kButtonW + 20, kButtonH + 12);
+    // A child of the backdrop behind the buttons' top left corner: the parent copy shows it too.
+    QWidget behind(&backdrop);
+    behind.setGeometry(0, 0, 34, 18);
+    QPalette patch = behind.palette();
+    patch.setColor(QPalette::Window, QColor(250, 200, 60));
+    behind.setPalette(patch);
+    behind.setAutoFillBackground(true);
     backdrop.show();
 
     for (std::size_t k = 0; k < kinds.size(); ++k) {
