@@ -15,6 +15,7 @@
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
 #include "cli/TraceTransport.h"
+#include "cli/VisibleText.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
 #include "reader/hid/HexText.h"
@@ -226,7 +227,7 @@ int Runner::Version(HidTransport& transport)
     if (m_request.json) {
         PrintJson(m_streams.out, json{{"version", link.LastVersion()}});
     } else {
-        m_streams.out << link.LastVersion() << '\n';
+        m_streams.out << VisibleText(link.LastVersion()) << '\n';
     }
     return kExitDone;
 }

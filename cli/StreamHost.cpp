@@ -1,5 +1,7 @@
 #include "cli/StreamHost.h"
 
+#include "cli/VisibleText.h"
+
 namespace ovrin::cli {
 
 StreamHost::StreamHost(std::ostream& err, Language language, const FormatSettings& form)
@@ -13,13 +15,14 @@ FormatSettings StreamHost::ReadForm() const { return m_form; }
 
 void StreamHost::SetStatus(const std::string& text)
 {
-    m_err << text << '\n' << std::flush;
+    // A status may carry the reader's own text, such as its version.
+    m_err << VisibleText(text) << '\n' << std::flush;
     m_lastText = text;
 }
 
 void StreamHost::ShowMessage(const std::string& text, const std::string& title, MessageIcon /*icon*/)
 {
-    m_err << title << ": " << text << '\n' << std::flush;
+    m_err << title << ": " << VisibleText(text) << '\n' << std::flush;
     m_lastText = text;
 }
 

@@ -9,6 +9,8 @@ void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title,
     const QMessageBox::Icon boxIcon =
         icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, &owner);
+    // A box may show the reader's own text, such as its version: never read it as markup.
+    box.setTextFormat(Qt::PlainText);
     box.exec();
 }
 

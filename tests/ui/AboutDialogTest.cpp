@@ -1,4 +1,5 @@
 // The About box, reached through the window's surface menu, and the message box seam's real side.
+#include <QAccessible>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -103,6 +104,26 @@ TEST(MessageBoxFn, ShowsAModalBoxWithTheTitleTextIconAndOneOkButton)
         ShowQtMessageBox(owner, QStringLiteral("设置命令失败"), QString::fromUtf8(c.title), c.icon);
         EXPECT_TRUE(seen);
     }
+}
+
+TEST(MessageBoxFn, ShowsTheReadersTextLiterallyNeverAsMarkup)
+{
+    // A version text is the reader's own: tags and entities in it are characters to show.
+    const QString markup = QStringLiteral("<h1>BIG</h1><a href='x'>link</a> A&amp;B");
+    QWidget owner;
+    bool seen = false;
+    OnNextModal([&](QWidget& modal) {
+        auto* label = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->textFormat(), Qt::PlainText);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(label);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), markup);
+        seen = true;
+        qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click();
+    });
+    ShowQtMessageBox(owner, markup, QStringLiteral("Information"), MessageIcon::Information);
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
