@@ -3,12 +3,15 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "app/BenchExit.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/SetupApp.h"
+#include "cli/CommandLine.h"
 #include "reader/SimulatedReader.h"
 #include "reader/hid/HidapiTransport.h"
 
@@ -36,6 +39,14 @@ int main(int argc, char** argv)
     if (!benchExit) {
         std::fprintf(stderr, "ovrin-setup: %s\n", benchExit.error().c_str());
         return 2;
+    }
+
+    // Qt aborts with a text about plugins when it finds no window system; say what is missing.
+    if (const auto display = ovrin::CheckThisDisplay(argc, argv);
+        display.problem != ovrin::DisplayFinding::Problem::None) {
+        const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
+        std::fprintf(stderr, "%s\n", ovrin::NoDisplayText(display, language).c_str());
+        return 1;
     }
 
     QApplication app(argc, argv);
