@@ -54,9 +54,9 @@ int main(int argc, char** argv)
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ovrin.OvrinSetup"));
     // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.
     std::optional<ovrin::BenchExit> benchHook;
-    if (*benchExit) app.installEventFilter(&benchHook.emplace(**benchExit));
-    ovrin::CSetupApp setup([&line]() -> std::unique_ptr<ovrin::HidTransport> {
-        return line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
+    if (const auto& moment = *benchExit) app.installEventFilter(&benchHook.emplace(*moment));
+    ovrin::CSetupApp setup([simulate = line->simulate]() -> std::unique_ptr<ovrin::HidTransport> {
+        return simulate ? ovrin::MakeSimulatedTransport(*simulate) : ovrin::MakeHidapiTransport();
     });
     setup.InitInstance();
     return 0;
