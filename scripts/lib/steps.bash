@@ -19,6 +19,7 @@ step() {
   local status=0
   if [ "${VERBOSE:-0}" = 1 ]; then
     "$@" 2>&1 | tee -a "$steps_log" || status=${PIPESTATUS[0]}
+    [ "$status" -eq 0 ] || echo "$steps_name: \"$label\" failed (status $status)" >&2
   else
     "$@" >>"$steps_log" 2>&1 || status=$?
     if [ "$status" -ne 0 ]; then
