@@ -3,6 +3,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <vector>
+
+#include "reader/SimulateArgument.h"
+
 namespace ovrin {
 namespace {
 
@@ -18,14 +22,18 @@ std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QString
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({simulate, help, version});
 
-    // The parser wants a value for --simulate; alone it means a healthy simulated reader.
-    QStringList normalized = arguments;
-    for (qsizetype i = 1; i < normalized.size(); ++i) {
-        if (normalized[i] == QStringLiteral("--simulate")) normalized[i] = QStringLiteral("--simulate=");
+    // "--simulate FAULTS" as well as "--simulate=FAULTS". The parser wants a value for
+    // --simulate; alone it means a healthy simulated reader.
+    std::vector<std::string> given;
+    for (qsizetype i = 1; i < arguments.size(); ++i) given.push_back(arguments[i].toStdString());
+    QStringList normalized{arguments.value(0)};
+    for (const std::string& argument : JoinSimulatedFaults(given, {})) {
+        normalized << (argument == "--simulate" ? QStringLiteral("--simulate=") : QString::fromStdString(argument));
     }
     if (!parser.parse(normalized)) return std::unexpected(parser.errorText().toStdString());
     if (!parser.positionalArguments().isEmpty()) {
-        return std::unexpected("unexpected argument '" + parser.positionalArguments().first().toStdString() + "'");
+        const std::string unexpected = parser.positionalArguments().first().toStdString();
+        return std::unexpected("unexpected argument '" + unexpected + "'" + SimulateFormHint(given, unexpected));
     }
 
     SetupCommandLine line;

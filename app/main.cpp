@@ -3,12 +3,15 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 
 #include "app/BenchExit.h"
 #include "app/CommandLine.h"
+#include "app/DisplayCheck.h"
 #include "app/SetupApp.h"
+#include "cli/CommandLine.h"
 #include "reader/SimulatedReader.h"
 #include "reader/hid/HidapiTransport.h"
 
@@ -38,14 +41,22 @@ int main(int argc, char** argv)
         return 2;
     }
 
+    // Qt aborts with a text about plugins when it finds no window system; say what is missing.
+    if (const auto display = ovrin::CheckThisDisplay(argc, argv);
+        display.problem != ovrin::DisplayFinding::Problem::None) {
+        const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
+        std::fprintf(stderr, "%s\n", ovrin::NoDisplayText(display, language).c_str());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     // Lets Wayland docks match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ovrin.OvrinSetup"));
     // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.
     std::optional<ovrin::BenchExit> benchHook;
-    if (*benchExit) app.installEventFilter(&benchHook.emplace(**benchExit));
-    ovrin::CSetupApp setup([&line]() -> std::unique_ptr<ovrin::HidTransport> {
-        return line->simulate ? ovrin::MakeSimulatedTransport(*line->simulate) : ovrin::MakeHidapiTransport();
+    if (const auto& moment = *benchExit) app.installEventFilter(&benchHook.emplace(*moment));
+    ovrin::CSetupApp setup([simulate = line->simulate]() -> std::unique_ptr<ovrin::HidTransport> {
+        return simulate ? ovrin::MakeSimulatedTransport(*simulate) : ovrin::MakeHidapiTransport();
     });
     setup.InitInstance();
     return 0;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "reader/Cp936.h"
+#include "reader/SimulateArgument.h"
 
 namespace ovrin::cli {
 
@@ -188,7 +189,13 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     // Anything unknown is collected and named below, rather than reported as a missing command.
     app.allow_extras();
 
-    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    // "--simulate FAULTS" as well as "--simulate=FAULTS", where the word is no command name.
+    std::vector<std::string> commandNames;
+    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
+        commandNames.push_back(command->get_name());
+    }
+    const std::vector<std::string> joined = JoinSimulatedFaults(args, commandNames);
+    std::vector<std::string> reversed(joined.rbegin(), joined.rend());
     try {
         app.parse(reversed);
     } catch (const CLI::Success& success) {
@@ -200,10 +207,12 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
 
     const auto commands = app.get_subcommands();
     if (const auto rest = app.remaining(true); !rest.empty()) {
+        const std::string hint = SimulateFormHint(args, rest.front());
         if (commands.empty() && !rest.front().starts_with("-")) {
-            return Usage("unknown command \"" + rest.front() + "\"; commands: list, version, set, default, frame, descriptor");
+            return Usage("unknown command \"" + rest.front() + "\"; commands: list, version, set, default, frame, descriptor" +
+                         hint);
         }
-        return Usage("unexpected argument \"" + rest.front() + "\"");
+        return Usage("unexpected argument \"" + rest.front() + "\"" + hint);
     }
     if (commands.empty()) return Usage("no command given; commands: list, version, set, default, frame, descriptor");
 

@@ -128,7 +128,7 @@ std::vector<TextLine> LayoutText(const QString& text, const QFontMetrics& fm, in
 
 }  // namespace
 
-CSkinDC::CSkinDC(QImage& surface, QFont font) : m_surface(surface), m_font(CrispFont(std::move(font)))
+CSkinDC::CSkinDC(QImage& surface, const QFont& font) : m_surface(surface), m_font(CrispFont(font))
 {
     if (m_surface.format() != QImage::Format_RGB32)
         m_surface = m_surface.convertToFormat(QImage::Format_RGB32);

@@ -23,7 +23,7 @@ inline constexpr unsigned SKIN_DT_CALCRECT = 0x400;
 // position, font). Every operation works on exact pixels, without antialiasing.
 class CSkinDC {
 public:
-    CSkinDC(QImage& surface, QFont font);
+    CSkinDC(QImage& surface, const QFont& font);
 
     QImage& Surface() { return m_surface; }
     const QFont& Font() const { return m_font; }

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <algorithm>
+
 namespace ovrin {
 
 CSkinCommandEvent::CSkinCommandEvent(int commandId) : QEvent(EventType()), m_nCommandId(commandId & 0xFFFF) {}
@@ -39,13 +41,9 @@ bool CSkinMenu::IsMenu(const QMenu* menu) const
         return false;
     if (menu == m_menu.get())
         return true;
-    for (const QMenu* child : m_menu->findChildren<QMenu*>())
-        if (child == menu)
-            return true;
-    for (const QAction* action : m_menu->actions())
-        if (action->menu() == menu)
-            return true;
-    return false;
+    if (std::ranges::any_of(m_menu->findChildren<QMenu*>(), [menu](const QMenu* child) { return child == menu; }))
+        return true;
+    return std::ranges::any_of(m_menu->actions(), [menu](const QAction* action) { return action->menu() == menu; });
 }
 
 std::uint32_t CSkinMenu::MenuChar(QChar ch, unsigned /*flags*/, const QMenu* menu) const

@@ -1,9 +1,6 @@
 # `cpack` in the build directory makes ovrin-setup_<version>_<arch>.deb from the install tree.
 # Library dependencies come from dpkg-shlibdeps (dpkg-dev), so they match what the programs link.
 
-set(OVRIN_PACKAGE_MAINTAINER "Ovrin Setup developers <ovrin-setup@example.org>" CACHE STRING
-    "The Maintainer field of the .deb")
-
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ovrin-setup)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -26,8 +23,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(OVRIN_BUILD_GUI)
-  # The window's layout is measured in these faces; without a CJK face Chinese shows as boxes.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk")
+  # The window opens in Chinese: without a CJK face its every caption shows as boxes, so a font
+  # is a dependency, not a recommendation (containers install without recommends). Its layout is
+  # measured in Liberation's metrics. CPack adds these to what dpkg-shlibdeps finds.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS
+      "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming, fonts-liberation2")
 endif()
 # Only an install script: a package with a postrm stays behind as "rc" after apt-get remove, and
 # udev notices a removed rule by itself (access already given lasts until the reader is unplugged).

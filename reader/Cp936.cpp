@@ -24,7 +24,8 @@ public:
     Converter(const Converter&) = delete;
     Converter& operator=(const Converter&) = delete;
 
-    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    // iconv_open reports its failure as (iconv_t)-1; there is no other way to test for it.
+    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
 
     // Converts one whole piece of input; false when iconv stops at a byte it cannot take.
     bool Convert(std::string_view in, std::string& out)

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::string_view kFoundPlaceholder = "%X";
 constexpr std::string_view kPathPlaceholder = "%s";
+constexpr std::string_view kRulePlaceholder = "%r";
 
 std::string Replace(std::string_view text, std::string_view placeholder, std::string_view value)
 {
@@ -39,11 +40,33 @@ const std::array<MessageText, kMessageCount> kMessageTable = {{
     {"接收数据超时", "Receive data timeout!"},                              // VersionReceiveTimeout
     {"读卡器的输出报告太短,无法容纳命令帧,未发送任何数据!",
      "The reader's output report is too short for the command frame: nothing was sent!"},  // FrameRefused
-    {"无权打开读卡器 %s。请安装 udev 规则 70-ovrin-reader.rules(放入 /etc/udev/rules.d/),"
-     "然后执行 udevadm control --reload-rules && udevadm trigger,或重新插拔读卡器。",
-     "Permission denied opening the reader at %s. Install the udev rule 70-ovrin-reader.rules "
-     "(into /etc/udev/rules.d/), then run: udevadm control --reload-rules && udevadm trigger, "
-     "or replug the reader."},                                              // AccessDenied
+    {"无权打开读卡器 %s。未安装读卡器的 udev 规则:请安装 ovrin-setup 软件包,或用 sudo 将规则 "
+     "70-ovrin-reader.rules 放入 /etc/udev/rules.d/,然后重新插拔读卡器,或执行:"
+     "sudo udevadm control --reload-rules && sudo udevadm trigger。详情请运行 ovrin-config doctor。",
+     "Permission denied opening the reader at %s. No udev rule for the reader is installed: install "
+     "the ovrin-setup package, or put the rule 70-ovrin-reader.rules into /etc/udev/rules.d/ with sudo, "
+     "then replug the reader or run: sudo udevadm control --reload-rules && sudo udevadm trigger. "
+     "ovrin-config doctor tells more."},                                    // AccessDenied
+    {"无权打开读卡器 %s。读卡器的 udev 规则已安装(%r),所以要么规则尚未应用到这台读卡器"
+     "(请重新插拔读卡器,或执行:sudo udevadm control --reload-rules && sudo udevadm trigger),"
+     "要么您不是在本机的座席上登录的(例如通过 ssh),而该规则只让本机座席上的用户访问读卡器。"
+     "ovrin-config doctor 会查明是哪一种。",
+     "Permission denied opening the reader at %s. Its udev rule is installed (%r), so either the rule "
+     "has not been applied to this reader yet (replug the reader, or run: sudo udevadm control "
+     "--reload-rules && sudo udevadm trigger), or you are not logged in at this machine's own seat "
+     "(over ssh, for one), and the rule gives access only to the user at the seat. "
+     "ovrin-config doctor tells which."},                                   // AccessDeniedRuleRead
+    {"无权打开读卡器 %s。读卡器的 udev 规则安装在 %r,udev 不读取那里:请执行 "
+     "sudo install -m 644 %r /etc/udev/rules.d/ 复制规则,然后重新插拔读卡器,或执行:"
+     "sudo udevadm control --reload-rules && sudo udevadm trigger。详情请运行 ovrin-config doctor。",
+     "Permission denied opening the reader at %s. Its udev rule is installed at %r, where udev does not "
+     "read it: copy it with sudo install -m 644 %r /etc/udev/rules.d/, then replug the reader or run: "
+     "sudo udevadm control --reload-rules && sudo udevadm trigger. ovrin-config doctor tells more."},
+                                                                            // AccessDeniedRuleNotRead
+    {"无权打开读卡器 %s:可能有其他程序正在独占使用它。请关闭使用读卡器的其他程序后重试。"
+     "详情请运行 ovrin-config doctor。",
+     "Access denied opening the reader at %s: another program may hold it. Close the other programs "
+     "that use the reader and try again. ovrin-config doctor tells more."},  // AccessDeniedNoUdev
 }};
 
 std::string_view Text(MessageId id, Language language)
@@ -63,9 +86,27 @@ std::string FoundText(std::uint16_t versionNumber, Language language)
     return Replace(Text(MessageId::FindFound, language), kFoundPlaceholder, hex);
 }
 
+std::string AccessDeniedText(std::string_view path, const ReaderRule& rule, Language language)
+{
+    MessageId id = MessageId::AccessDenied;
+    switch (rule.where) {
+    case ReaderRule::Where::UdevReads: id = MessageId::AccessDeniedRuleRead; break;
+    case ReaderRule::Where::NotRead: id = MessageId::AccessDeniedRuleNotRead; break;
+    case ReaderRule::Where::Missing: id = MessageId::AccessDenied; break;
+    case ReaderRule::Where::NoUdev: id = MessageId::AccessDeniedNoUdev; break;
+    }
+    // The rule's path first: a device path that holds "%r" stays as it is.
+    std::string text(Text(id, language));
+    for (auto at = text.find(kRulePlaceholder); at != std::string::npos; at = text.find(kRulePlaceholder, at)) {
+        text.replace(at, kRulePlaceholder.size(), rule.path);
+        at += rule.path.size();
+    }
+    return Replace(text, kPathPlaceholder, path);
+}
+
 std::string AccessDeniedText(std::string_view path, Language language)
 {
-    return Replace(Text(MessageId::AccessDenied, language), kPathPlaceholder, path);
+    return AccessDeniedText(path, FindThisReaderRule(), language);
 }
 
 }  // namespace ovrin

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "reader/ReaderLink.h"
+#include "reader/ReaderRule.h"
 
 namespace ovrin {
 
@@ -34,8 +35,12 @@ enum class MessageId : std::uint8_t {
     VersionReceiveTimeout,
     // Ours: the reader's output report cannot hold the command frame
     FrameRefused,
-    // Ours: a matching device refused access; template: %s is the device path, see AccessDeniedText
-    AccessDenied,
+    // Ours: a matching device refused access; templates: %s is the device path, %r the rule's
+    // file; one per place the udev rule was found, see AccessDeniedText
+    AccessDenied,            // no rule installed
+    AccessDeniedRuleRead,    // the rule is where udev reads it
+    AccessDeniedRuleNotRead, // the rule lies under a prefix udev does not read
+    AccessDeniedNoUdev,      // a platform without udev
     Count_
 };
 
@@ -61,7 +66,10 @@ std::string_view Text(MessageId id, Language language);
 // without leading zeros: 0x0100 gives ver100, 0 gives ver0.
 std::string FoundText(std::uint16_t versionNumber, Language language);
 
-// The access-denied text naming the device path and the remedy.
+// The access-denied text naming the device path and the remedy that fits where the reader's
+// udev rule is; it ends by pointing to ovrin-config doctor.
+std::string AccessDeniedText(std::string_view path, const ReaderRule& rule, Language language);
+// The same, with the rule as this machine has it now.
 std::string AccessDeniedText(std::string_view path, Language language);
 
 }  // namespace ovrin

@@ -46,7 +46,8 @@ struct ReaderLink::Impl {
     Outcome FindDevice();
     Outcome Disconnect();
     Outcome Exchange(Command command);
-    IoResult ReadReply(std::span<std::uint8_t> reply, bool numbered);
+    // Not const: it reads from the reader the link owns, though only through a pointer.
+    IoResult ReadReply(std::span<std::uint8_t> reply, bool numbered);  // NOLINT(readability-make-member-function-const)
     Outcome ReportWriteTimeout(Command command);
     Outcome ReportReadTimeout(Command command);
     Outcome Interpret(Command command, std::span<const std::uint8_t> reply, bool writeEnded);
@@ -182,7 +183,7 @@ Outcome ReaderLink::Impl::Exchange(Command command)
 // reports, a report with another ID is not the reply: it is passed over and the read goes on
 // within the same limit. A read that stores nothing is no reply either, and an input report
 // with no room beyond its ID byte cannot hold one, whichever backend reads it.
-IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbered)
+IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbered)  // NOLINT(readability-make-member-function-const)
 {
     if (reply.size() <= 1) return {IoStatus::Failed, 0, "the input report has no room for a reply"};
     using Clock = std::chrono::steady_clock;

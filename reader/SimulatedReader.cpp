@@ -102,7 +102,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
                                    "\"");
         }
         if (equals == std::string_view::npos) {
-            const auto it = std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
+            const auto* const it = std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
             if (it == kSwitches.end()) {
                 return std::unexpected("unknown simulated fault \"" + std::string(fault) +
                                        "\" (known: absent, denied, refuse, no-verdict, write-timeout, "
@@ -176,7 +176,7 @@ public:
         return ReportLengths{m_state->faults.inputLength, m_state->faults.outputLength, 0, false};
     }
 
-    IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds) override
+    IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds /*limit*/) override
     {
         if (m_state->vanished) return {IoStatus::Failed, 0, "the simulated reader is unplugged"};
         if (report.size() != m_state->faults.outputLength) {
@@ -191,7 +191,7 @@ public:
         return {IoStatus::Ok, report.size(), {}};
     }
 
-    IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds) override
+    IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds /*limit*/) override
     {
         if (m_state->vanished) return {IoStatus::Failed, 0, "the simulated reader is unplugged"};
         if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, {}};
@@ -263,8 +263,9 @@ std::optional<std::array<std::uint8_t, 12>> SimulatedTransport::LastAcceptedFram
 
 std::optional<FormatSettings> SimulatedTransport::LastAcceptedFormat() const
 {
-    if (!m_state->lastAcceptedFrame) return std::nullopt;
-    return FormatFromFrame(*m_state->lastAcceptedFrame);
+    const auto& frame = m_state->lastAcceptedFrame;
+    if (!frame) return std::nullopt;
+    return FormatFromFrame(*frame);
 }
 
 std::unique_ptr<HidTransport> MakeSimulatedTransport(const SimulatedFaults& faults)

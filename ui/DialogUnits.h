@@ -15,7 +15,7 @@ struct DialogBase {
 
     int ToPixelsX(int units) const;
     int ToPixelsY(int units) const;
-    QRect ToPixels(int x, int y, int width, int height) const;
+    QRect ToPixels(int left, int top, int width, int height) const;
 };
 
 }  // namespace ovrin

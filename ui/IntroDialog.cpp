@@ -125,7 +125,7 @@ void CIntroDialog::mousePressEvent(QMouseEvent* event)
 
 void CIntroDialog::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_bDragging && (event->buttons() & Qt::LeftButton)) {
+    if (m_bDragging && event->buttons().testFlag(Qt::LeftButton)) {
         move(event->globalPosition().toPoint() - m_ptDragOffset);
     }
     QDialog::mouseMoveEvent(event);

@@ -42,7 +42,7 @@ public:
     CSkinButton& CloseButton() { return m_btnClose; }
     CFrameButton& EnterButton() { return m_btnEnter; }
 
-public slots:
+public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void accept() override;
     void reject() override;
 

@@ -38,7 +38,7 @@ void StyleStatic(QLabel& label, const ControlTemplate& control)
 {
     label.setAlignment(StaticAlignment(control.styles));
     // Statics of this kind wrap at word boundaries, except a centred single line.
-    label.setWordWrap(!(control.styles & style::kVCentre));
+    label.setWordWrap((control.styles & style::kVCentre) == 0);
     if (control.styles & style::kSunken) {
         label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label.setLineWidth(1);

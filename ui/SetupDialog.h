@@ -47,7 +47,7 @@ public:
     void FillDefaultFormat();
     void OnSysCommand(unsigned nID);
 
-public slots:
+public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void OnChinese();
     void OnEnglish();
     void OnPacketCr();

@@ -33,6 +33,8 @@ void MarkTransparent(std::span<const QRgb> row, std::span<std::uint8_t> marks, R
         const auto r = static_cast<std::uint8_t>((px >> 16) - red.low);
         const auto g = static_cast<std::uint8_t>((px >> 8) - green.low);
         const auto b = static_cast<std::uint8_t>(px - blue.low);
+        // Three comparisons joined by & rather than &&: no branch, so the loop vectorises.
+        // NOLINTNEXTLINE(readability-implicit-bool-conversion)
         marks[x] = static_cast<std::uint8_t>((r <= red.span) & (g <= green.span) & (b <= blue.span));
     }
 }

@@ -427,6 +427,18 @@ TEST_P(CliLocale, PicksTheLanguage)
 INSTANTIATE_TEST_SUITE_P(Cases, CliLocale, ::testing::ValuesIn(kLocales),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fault list after a space as after "=", unless the word is a command.
+TEST(Cli, SimulateTakesItsFaultsEitherWayButLeavesACommandACommand)
+{
+    const ProgramRun spaced = RunConfig({"--simulate", "denied", "--lang", "en", "version"});
+    const ProgramRun joined = RunConfig({"--simulate=denied", "--lang", "en", "version"});
+    EXPECT_EQ(spaced.exitStatus, 3);
+    EXPECT_EQ(spaced.err, joined.err);
+    const ProgramRun command = RunConfig({"--simulate", "default", "--lang", "en"});
+    EXPECT_EQ(command.exitStatus, 0) << command.err;
+    EXPECT_EQ(command.out, "accepted\n");
+}
+
 TEST(Cli, LangOptionOverridesTheLocale)
 {
     const ProgramRun run = RunConfig({"--simulate=absent", "--lang", "en", "version"}, {{"LANG", "zh_CN.UTF-8"}});
@@ -456,6 +468,8 @@ const std::vector<BadCase> kBadCommandLines = {
     {"CrOutOfRange", {"set", "--cr", "0"}, "--cr"},
     {"CrWord", {"set", "--cr", "always"}, "--cr"},
     {"UnknownFault", {"--simulate=bogus", "default"}, "bogus"},
+    {"UnknownFaultAfterABareSimulate", {"--simulate", "bogus", "default"}, "--simulate=FAULTS"},
+    {"UnknownCommandAfterABareSimulate", {"--simulate", "lst"}, "--simulate=FAULTS"},
     {"BadLength", {"--simulate=out-len=x", "default"}, "out-len"},
     {"FormatOnDefault", {"default", "--ss1", "x"}, "--ss1"},
     {"TwoFiles", {"descriptor", "a", "b"}, "b"},

@@ -97,6 +97,17 @@ TEST(DebPackage, HoldsTheInstallTreeAndDeclaresItsDependencies)
     EXPECT_NE(info.out.find("postinst"), std::string::npos) << info.out;
     // A postrm would keep the package as "rc" after apt-get remove.
     EXPECT_EQ(info.out.find("postrm"), std::string::npos) << info.out;
+
+    // What Debian's own checker finds: no error and no warning (a missing copyright file or
+    // changelog among them). Informational tags do not fail.
+    if (!FindProgram("lintian")) {
+        GTEST_SKIP() << "lintian is not installed";
+    }
+    const ProcessResult lint =
+        RunProgram({"lintian", "--fail-on", "error,warning", "--no-tag-display-limit", deb.string()}, scratch.Path());
+    EXPECT_EQ(lint.exitCode, 0) << lint.out << lint.err;
+    EXPECT_EQ(lint.out.find("E: "), std::string::npos) << lint.out;
+    EXPECT_EQ(lint.out.find("W: "), std::string::npos) << lint.out;
 }
 
 }  // namespace

@@ -25,11 +25,23 @@ std::string MetainfoPath()
     return "usr/share/metainfo/" + std::string(kAppId) + ".metainfo.xml";
 }
 
+std::string CopyrightPath()
+{
+    return "usr/share/doc/ovrin-setup/copyright";
+}
+
+std::string ChangelogPath()
+{
+    return "usr/share/doc/ovrin-setup/changelog.gz";
+}
+
 std::vector<ExpectedFile> ExpectedFiles()
 {
     std::vector<ExpectedFile> files{
         {UdevRulePath(), FileKind::Data},
         {"usr/share/man/man1/ovrin-config.1", FileKind::ManPage},
+        {CopyrightPath(), FileKind::Data},
+        {ChangelogPath(), FileKind::Data},
     };
     if (kHasCli) {
         files.push_back({"usr/bin/ovrin-config", FileKind::Program});

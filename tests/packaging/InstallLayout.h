@@ -10,6 +10,7 @@ namespace ovrin::test {
 
 // What the build was configured with, handed in by tests/packaging/CMakeLists.txt.
 inline constexpr std::string_view kBuildDir = OVRIN_BUILD_DIR;
+inline constexpr std::string_view kSourceDir = OVRIN_SOURCE_DIR;
 inline constexpr std::string_view kInstallRoot = OVRIN_INSTALL_ROOT;  // DESTDIR; the prefix is /usr
 inline constexpr std::string_view kProjectVersion = OVRIN_PROJECT_VERSION;
 inline constexpr std::string_view kUdevRulesDir = OVRIN_UDEV_RULES_DIR;
@@ -38,6 +39,8 @@ std::string UdevRulePath();
 std::string IconPath(int size);
 std::string DesktopEntryPath();
 std::string MetainfoPath();
+std::string CopyrightPath();  // Debian's machine-readable copyright file
+std::string ChangelogPath();  // the package's changelog, compressed
 
 // The installed man page of this name under root, compressed or not.
 std::optional<std::filesystem::path> FindManPage(const std::filesystem::path& root,

@@ -267,7 +267,7 @@ TEST_F(InstallTree, ManPagesCoverEveryOptionCommandFaultAndExitStatus)
          "SIMULATED READER"},
     };
     if (kBuildsGui) {
-        pages.push_back({"ovrin-setup", {}, {"--simulate", "--help", "--version"}, {"0", "2"}, "OPTIONS"});
+        pages.push_back({"ovrin-setup", {}, {"--simulate", "--help", "--version"}, {"0", "1", "2"}, "OPTIONS"});
     }
     for (const PageContract& contract : pages) {
         SCOPED_TRACE(contract.program);

@@ -41,7 +41,8 @@ TEST(Messages, EveryTextInBothLanguages)
 
 TEST(Messages, OurOwnTextsExistInBothLanguages)
 {
-    for (MessageId id : {MessageId::FrameRefused, MessageId::AccessDenied}) {
+    for (MessageId id : {MessageId::FrameRefused, MessageId::AccessDenied, MessageId::AccessDeniedRuleRead,
+                         MessageId::AccessDeniedRuleNotRead, MessageId::AccessDeniedNoUdev}) {
         EXPECT_FALSE(Text(id, Language::Chinese).empty());
         EXPECT_FALSE(Text(id, Language::English).empty());
         EXPECT_NE(Text(id, Language::Chinese), Text(id, Language::English));
@@ -59,14 +60,47 @@ TEST(Messages, FoundTextCarriesTheVersionInHex)
     }
 }
 
-TEST(Messages, AccessDeniedNamesThePathAndTheRemedy)
+// One remedy per place the rule was found, each naming the device, ending at ovrin-config doctor.
+TEST(Messages, AccessDeniedFitsWhereTheRuleIsAndPointsToDoctor)
 {
-    for (Language language : {Language::English, Language::Chinese}) {
-        const std::string text = AccessDeniedText("/dev/hidraw3", language);
-        EXPECT_NE(text.find("/dev/hidraw3"), std::string::npos) << text;
-        EXPECT_NE(text.find("70-ovrin-reader.rules"), std::string::npos) << text;
-        EXPECT_NE(text.find("udevadm control --reload-rules && udevadm trigger"), std::string::npos) << text;
-        EXPECT_EQ(text.find("%s"), std::string::npos) << text;
+    using Where = ReaderRule::Where;
+    struct DeniedCase {
+        ReaderRule rule;
+        std::vector<std::string> english;  // what the English text must hold
+        std::vector<std::string> chinese;
+    };
+    const std::string reload = "sudo udevadm control --reload-rules && sudo udevadm trigger";
+    const std::string package = "/usr/lib/udev/rules.d/70-ovrin-reader.rules";
+    const std::string prefix = "/opt/ovrin/lib/udev/rules.d/70-ovrin-reader.rules";
+    const DeniedCase cases[] = {
+        {{Where::UdevReads, package}, {package, "replug", reload, "seat", "ssh"}, {package, reload, "座席", "ssh"}},
+        {{Where::NotRead, prefix},
+         {prefix + ", where udev does not", "sudo install -m 644 " + prefix + " /etc/udev/rules.d/", reload},
+         {"sudo install -m 644 " + prefix + " /etc/udev/rules.d/", reload}},
+        {{Where::Missing, {}}, {"package", "70-ovrin-reader.rules", "/etc/udev/rules.d/", reload},
+         {"软件包", "70-ovrin-reader.rules", "/etc/udev/rules.d/", reload}},
+        {{Where::NoUdev, {}}, {"another program"}, {"其他程序"}},
+    };
+    for (const DeniedCase& c : cases) {
+        for (Language language : {Language::English, Language::Chinese}) {
+            const std::string text = AccessDeniedText("/dev/hidraw3", c.rule, language);
+            SCOPED_TRACE(text);
+            EXPECT_LT(text.find("/dev/hidraw3"), 60u) << "the device comes first";
+            for (const std::string& part : language == Language::English ? c.english : c.chinese) {
+                EXPECT_NE(text.find(part), std::string::npos) << part;
+            }
+            EXPECT_EQ(text.find("%s"), std::string::npos);
+            EXPECT_EQ(text.find("%r"), std::string::npos);
+            // The last sentence sends the user to the full diagnosis.
+            const std::size_t doctor = text.rfind("ovrin-config doctor");
+            ASSERT_NE(doctor, std::string::npos);
+            const std::string stop = language == Language::English ? "." : "。";
+            EXPECT_EQ(text.find(stop, doctor), text.size() - stop.size());
+        }
+        // Nothing tells a user whose rule udev already reads to copy it.
+        if (c.rule.where == Where::UdevReads) {
+            EXPECT_EQ(AccessDeniedText("/dev/hidraw3", c.rule, Language::English).find("copy"), std::string::npos);
+        }
     }
 }
 

@@ -23,14 +23,25 @@ TEST(SetupCommandLine, AcceptsItsThreeOptions)
     ASSERT_TRUE(faulty.has_value());
     EXPECT_TRUE(faulty->simulate->absent);
     EXPECT_EQ(faulty->simulate->versionText, "V2");
+    // The fault list also as the next word.
+    const auto spaced = Parse({"--simulate", "denied"});
+    ASSERT_TRUE(spaced.has_value());
+    EXPECT_TRUE(spaced->simulate->denied);
     EXPECT_TRUE(Parse({"--help"})->help);
     EXPECT_TRUE(Parse({"--version"})->version);
+}
+
+TEST(SetupCommandLine, AWordAfterSimulateThatIsNoFaultListNamesTheEqualsForm)
+{
+    const auto parsed = Parse({"--simulate", "bogus"});
+    ASSERT_FALSE(parsed.has_value());
+    EXPECT_NE(parsed.error().find("--simulate=FAULTS"), std::string::npos) << parsed.error();
 }
 
 TEST(SetupCommandLine, RefusesEverythingElse)
 {
     for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"extra"}, QStringList{"-h"},
-                                   QStringList{"--simulate", "absent"}, QStringList{"--simulate=bogus"},
+                                   QStringList{"--simulate", "bogus"}, QStringList{"--simulate=bogus"},
                                    QStringList{"--simulate=out-len=x"}, QStringList{"--device", "x"}}) {
         const auto parsed = Parse(bad);
         ASSERT_FALSE(parsed.has_value()) << bad.join(' ').toStdString();

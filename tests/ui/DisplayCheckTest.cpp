@@ -1,0 +1,111 @@
+// SPDX-License-Identifier: MIT
+// The check that comes before Qt looks for a window system, and the line it prints.
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "app/DisplayCheck.h"
+
+namespace ovrin {
+namespace {
+
+using Problem = DisplayFinding::Problem;
+
+struct DisplayCase {
+    const char* name;
+    std::vector<std::string> arguments;  // after the program name
+    std::map<std::string, std::string> environment;
+    Problem problem;
+    std::string tried;  // the X display tried, empty when none was
+};
+
+const DisplayCase kCases[] = {
+    {"nothing set", {}, {}, Problem::NotSet, ""},
+    {"empty DISPLAY", {}, {{"DISPLAY", ""}}, Problem::NotSet, ""},
+    {"X display that opens", {}, {{"DISPLAY", ":0"}}, Problem::None, ":0"},
+    {"X display that does not open", {}, {{"DISPLAY", ":9"}}, Problem::CannotOpen, ":9"},
+    {"Wayland session", {}, {{"WAYLAND_DISPLAY", "wayland-0"}}, Problem::None, ""},
+    {"offscreen by variable", {}, {{"QT_QPA_PLATFORM", "offscreen"}}, Problem::None, ""},
+    {"offscreen by option", {"-platform", "offscreen"}, {}, Problem::None, ""},
+    {"offscreen by double-dash option", {"--platform", "offscreen"}, {}, Problem::None, ""},
+    {"option before the variable", {"-platform", "xcb"}, {{"QT_QPA_PLATFORM", "offscreen"}}, Problem::NotSet, ""},
+    {"xcb asked for in a Wayland session", {}, {{"QT_QPA_PLATFORM", "xcb"}, {"WAYLAND_DISPLAY", "w"}}, Problem::NotSet, ""},
+    {"xcb with its options", {}, {{"QT_QPA_PLATFORM", "xcb:nograb"}, {"DISPLAY", ":9"}}, Problem::CannotOpen, ":9"},
+    {"-display before DISPLAY", {"-display", ":9"}, {{"DISPLAY", ":0"}}, Problem::CannotOpen, ":9"},
+    {"-platform with no value", {"-platform"}, {}, Problem::NotSet, ""},
+    {"a fault list is no platform", {"--simulate=absent"}, {{"DISPLAY", ":0"}}, Problem::None, ":0"},
+};
+
+TEST(DisplayCheck, FindsWhatQtWouldMissAndTriesOnlyAnXDisplay)
+{
+    for (const DisplayCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> strings{"ovrin-setup"};
+        strings.insert(strings.end(), c.arguments.begin(), c.arguments.end());
+        std::vector<char*> argv;
+        for (std::string& s : strings) argv.push_back(s.data());
+        std::string tried;
+        const DisplayFinding finding = CheckDisplay(
+            argv,
+            [&c](const char* name) -> const char* {
+                const auto it = c.environment.find(name);
+                return it == c.environment.end() ? nullptr : it->second.c_str();
+            },
+            [&tried](const std::string& display) {
+                tried = display;
+                return display == ":0";
+            });
+        EXPECT_EQ(finding.problem, c.problem);
+        EXPECT_EQ(tried, c.tried);
+        EXPECT_EQ(finding.display, c.problem == Problem::CannotOpen ? c.tried : std::string{});
+    }
+}
+
+TEST(DisplayCheck, SaysSoInOneLineInEitherLanguageNamingTheHeadlessWay)
+{
+    for (const DisplayFinding& finding :
+         {DisplayFinding{Problem::NotSet, {}}, DisplayFinding{Problem::CannotOpen, "host:1\n\x1b[2J"}}) {
+        for (const Language language : {Language::English, Language::Chinese}) {
+            const std::string text = NoDisplayText(finding, language);
+            SCOPED_TRACE(text);
+            EXPECT_TRUE(text.starts_with("ovrin-setup")) << text;
+            EXPECT_NE(text.find("ovrin-config --simulate"), std::string::npos);
+            for (const char c : text) {
+                EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control character";
+            }
+            if (finding.problem == Problem::CannotOpen) {
+                EXPECT_NE(text.find("host:1"), std::string::npos);
+            }
+        }
+    }
+    EXPECT_NE(NoDisplayText({Problem::NotSet, {}}, Language::Chinese).find("显示器"), std::string::npos);
+}
+
+// The real program, with no window system at all: one line and status 1 instead of Qt's abort.
+TEST(DisplayCheck, ProgramWithoutADisplayEndsWithOneLineAndStatus1)
+{
+    for (const char* locale : {"C.UTF-8", "zh_CN.UTF-8"}) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "LC_ALL", "LC_MESSAGES"}) {
+            environment.remove(QString::fromLatin1(name));
+        }
+        environment.insert(QStringLiteral("LANG"), QString::fromLatin1(locale));
+        QProcess process;
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(OVRIN_SETUP_EXE), {QStringLiteral("--simulate")});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        const QByteArray err = process.readAllStandardError();
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << locale;
+        EXPECT_EQ(process.exitCode(), 1) << locale;
+        EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains("ovrin-config --simulate")) << err.toStdString();
+        EXPECT_EQ(err.contains("显示器"), std::string_view(locale).starts_with("zh")) << err.toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace ovrin
