@@ -15,6 +15,7 @@
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
 #include "cli/TraceTransport.h"
+#include "reader/Interfaces.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
 #include "reader/hid/HexText.h"
@@ -35,13 +36,66 @@ void PrintJson(std::ostream& out, const json& object)
     out << object.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
+std::string Hex4(unsigned value)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%04x", value & 0xFFFFU);
+    return text.data();
+}
+
+// The fields a script splits on first, the device's own name last, e.g.
+// /dev/hidraw3 5131:2007 0100 interface=1 usage=ff00:0001 input_len=65 output_len=65 role=configuration selected product="Card Reader"
+std::string ListLine(const InterfaceReport& report)
+{
+    const HidDeviceInfo& info = report.info;
+    std::string line = info.path + ' ' + Hex4(info.vendorId) + ':' + Hex4(info.productId) + ' ' +
+                       Hex4(info.versionNumber);
+    line += " interface=" + (info.interfaceNumber < 0 ? std::string("-") : std::to_string(info.interfaceNumber));
+    line += " usage=" + Hex4(info.usagePage) + ':' + Hex4(info.usage);
+    if (report.lengths) {
+        line += " input_len=" + std::to_string(report.lengths->input) +
+                " output_len=" + std::to_string(report.lengths->output);
+    } else {
+        line += " input_len=? output_len=?";
+    }
+    line += " role=" + std::string(RoleName(report.role));
+    if (report.selected) line += " selected";
+    line += " product=\"" + info.product + '"';
+    return line;
+}
+
+json ReaderJson(const InterfaceReport& report)
+{
+    const HidDeviceInfo& info = report.info;
+    json reader = {{"path", info.path},
+                   {"vendor_id", info.vendorId},
+                   {"product_id", info.productId},
+                   {"version", info.versionNumber},
+                   {"interface", info.interfaceNumber},
+                   {"usage_page", info.usagePage},
+                   {"usage", info.usage},
+                   {"input_len", nullptr},
+                   {"output_len", nullptr},
+                   {"product", info.product},
+                   {"role", RoleName(report.role)},
+                   {"selected", report.selected}};
+    if (report.lengths) {
+        reader["input_len"] = report.lengths->input;
+        reader["output_len"] = report.lengths->output;
+    }
+    std::string detail = report.detail;
+    if (!report.lengths) detail += (detail.empty() ? "" : "; ") + report.lengths.error();
+    if (!detail.empty()) reader["detail"] = detail;
+    return reader;
+}
+
 // One run's context: the request, its streams and the texts shown so far.
 class Runner {
 public:
     Runner(const Request& request, const Transports& transports, Streams streams, const ReaderLinkOptions& options)
         : m_request(request), m_transports(transports), m_streams(streams), m_options(options),
           m_host(streams.err, request.language,
-                 request.command == Command::Default ? FormatSettings::Factory() : request.format)
+                 request.command == Command::Default ? FormatSettings::Factory() : request.format, request.trace)
     {
     }
 
@@ -70,7 +124,14 @@ private:
 int Runner::Fail(int status, const std::string& text, bool alreadyShown)
 {
     if (!alreadyShown) m_streams.err << text << '\n';
-    if (m_request.json) PrintJson(m_streams.out, json{{"error", text}});
+    if (m_request.json) {
+        // The details the host was given, in order; null when the failure has none.
+        json detail = nullptr;
+        std::string joined;
+        for (const std::string& d : m_host.Details()) joined += (joined.empty() ? "" : "; ") + d;
+        if (!joined.empty()) detail = joined;
+        PrintJson(m_streams.out, json{{"error", text}, {"detail", detail}});
+    }
     return status;
 }
 
@@ -194,25 +255,22 @@ int Runner::List(HidTransport& transport)
 {
     const auto devices = transport.Enumerate(kReaderVendorId, kReaderProductId);
     if (!devices) {
+        m_host.ShowDetail(devices.error());
         m_host.SetStatus(std::string(Text(MessageId::FindListFailed, m_request.language)));
         return FailWithLastText(kExitNoReader);
     }
+    const std::vector<InterfaceReport> reports = ClassifyInterfaces(transport, *devices);
     if (m_request.json) {
         json readers = json::array();
-        for (const HidDeviceInfo& device : *devices) {
-            readers.push_back({{"path", device.path},
-                               {"vendor_id", device.vendorId},
-                               {"product_id", device.productId},
-                               {"version", device.versionNumber}});
-        }
+        for (const InterfaceReport& report : reports) readers.push_back(ReaderJson(report));
         PrintJson(m_streams.out, json{{"readers", readers}});
         return kExitDone;
     }
-    for (const HidDeviceInfo& device : *devices) {
-        std::array<char, 32> ids{};
-        std::snprintf(ids.data(), ids.size(), "%04x:%04x %04x", device.vendorId, device.productId,
-                      device.versionNumber);
-        m_streams.out << device.path << ' ' << ids.data() << '\n';
+    for (const InterfaceReport& report : reports) {
+        m_streams.out << ListLine(report) << '\n';
+        // The platform's texts name the path already.
+        if (!report.detail.empty()) m_host.ShowDetail(report.detail);
+        if (!report.lengths) m_host.ShowDetail(report.lengths.error());
     }
     return kExitDone;
 }
