@@ -173,7 +173,10 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     bool json = false;
     app.add_flag("--json", json, "print the result as one JSON object");
 
-    app.add_subcommand("list", "readers present: path, vendor:product, version number");
+    app.add_subcommand("list", "every matching HID interface: path, vendor:product, release number, interface, "
+                               "usage page:usage, report lengths, role, product");
+    app.add_subcommand("doctor", "why the reader can or cannot be used here, with a remedy per problem; "
+                                 "never writes to a device");
     app.add_subcommand("version", "find the reader, print its firmware version text");
     FormatText setText;
     AddFormatOptions(*app.add_subcommand("set", "find the reader, send FORMAT; fields not given keep factory values"),
@@ -201,11 +204,11 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     const auto commands = app.get_subcommands();
     if (const auto rest = app.remaining(true); !rest.empty()) {
         if (commands.empty() && !rest.front().starts_with("-")) {
-            return Usage("unknown command \"" + rest.front() + "\"; commands: list, version, set, default, frame, descriptor");
+            return Usage("unknown command \"" + rest.front() + "\"; commands: list, doctor, version, set, default, frame, descriptor");
         }
         return Usage("unexpected argument \"" + rest.front() + "\"");
     }
-    if (commands.empty()) return Usage("no command given; commands: list, version, set, default, frame, descriptor");
+    if (commands.empty()) return Usage("no command given; commands: list, doctor, version, set, default, frame, descriptor");
 
     Request request;
     request.language = defaultLanguage;
@@ -223,6 +226,8 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     const std::string name = command.get_name();
     if (name == "list") {
         request.command = Command::List;
+    } else if (name == "doctor") {
+        request.command = Command::Doctor;
     } else if (name == "version") {
         request.command = Command::Version;
     } else if (name == "set" || name == "frame") {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "cli/DoctorText.h"
 #include "cli/ExitStatus.h"
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
@@ -18,6 +19,7 @@
 #include "reader/Interfaces.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
+#include "reader/SimulatedProbe.h"
 #include "reader/hid/HexText.h"
 #include "reader/hid/ReportDescriptor.h"
 
@@ -89,6 +91,19 @@ json ReaderJson(const InterfaceReport& report)
     return reader;
 }
 
+// For a face that gives no probe: doctor then tells only what the interfaces show.
+class BlindProbe final : public SystemProbe {
+public:
+    NodeFacts Node(const std::string&) override
+    {
+        NodeFacts facts;
+        facts.note = "no probe of the platform";
+        return facts;
+    }
+    RuleSearch Rules() override { return {}; }
+    std::string UserName() override { return {}; }
+};
+
 // One run's context: the request, its streams and the texts shown so far.
 class Runner {
 public:
@@ -106,6 +121,7 @@ private:
     int DescriptorFromFile(const std::string& file);
     int DescriptorOfReader(HidTransport& transport);
     int List(HidTransport& transport);
+    int Doctor(HidTransport& transport);
     int Version(HidTransport& transport);
     int Send(HidTransport& transport);
 
@@ -153,6 +169,7 @@ int Runner::Run()
 
     switch (m_request.command) {
     case Command::List: return List(*transport);
+    case Command::Doctor: return Doctor(*transport);
     case Command::Version: return Version(*transport);
     case Command::Set:
     case Command::Default: return Send(*transport);
@@ -273,6 +290,24 @@ int Runner::List(HidTransport& transport)
         if (!report.lengths) m_host.ShowDetail(report.lengths.error());
     }
     return kExitDone;
+}
+
+int Runner::Doctor(HidTransport& transport)
+{
+    std::unique_ptr<SystemProbe> probe;
+    if (m_request.simulate) {
+        probe = MakeSimulatedProbe(*m_request.simulate);
+    } else if (m_transports.probe) {
+        probe = m_transports.probe();
+    }
+    if (!probe) probe = std::make_unique<BlindProbe>();
+    const DoctorReport report = RunDoctor(transport, *probe);
+    if (m_request.json) {
+        PrintJson(m_streams.out, DoctorJson(report, m_request.language));
+    } else {
+        m_streams.out << DoctorText(report, m_request.language);
+    }
+    return DoctorExitStatus(report);
 }
 
 int Runner::Version(HidTransport& transport)
