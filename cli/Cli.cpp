@@ -17,7 +17,7 @@ int RunCli(std::span<const std::string> args, const Transports& transports, Lang
         streams.err << stop.error << '\n';
         // A script that asked for JSON gets its error object even when the rest could not be read.
         if (std::find(args.begin(), args.end(), "--json") != args.end()) {
-            streams.out << nlohmann::json{{"error", stop.error}}.dump(-1, ' ', false,
+            streams.out << nlohmann::json{{"error", stop.error}, {"detail", nullptr}}.dump(-1, ' ', false,
                                                                       nlohmann::json::error_handler_t::replace)
                         << '\n';
         }

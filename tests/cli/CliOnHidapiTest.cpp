@@ -122,8 +122,11 @@ TEST_F(CliOnHidapi, DeviceRestrictsTheSearchToItsPath)
     EXPECT_EQ(run.out, "B\n");
     EXPECT_EQ(fake.OpenedPaths(), Lines{"/dev/hidraw2"});
 
-    EXPECT_EQ(Invoke({"list"}).out, "/dev/hidraw1 5131:2007 0100\n/dev/hidraw2 5131:2007 0100\n");
-    EXPECT_EQ(Invoke({"--device", "/dev/hidraw2", "list"}).out, "/dev/hidraw2 5131:2007 0100\n");
+    const std::string fields = " 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration";
+    const std::string product = " product=\"Card Reader\"";
+    EXPECT_EQ(Invoke({"list"}).out,
+              "/dev/hidraw1" + fields + " selected" + product + "\n/dev/hidraw2" + fields + product + "\n");
+    EXPECT_EQ(Invoke({"--device", "/dev/hidraw2", "list"}).out, "/dev/hidraw2" + fields + " selected" + product + "\n");
 }
 
 TEST_F(CliOnHidapi, DescriptorOfTheReaderComesFromItsReportDescriptor)

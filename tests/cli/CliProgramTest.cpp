@@ -241,8 +241,10 @@ TEST(CliJson, EveryFailureIsAnErrorObject)
         const ProgramRun run = RunConfig(f.args);
         EXPECT_EQ(run.exitStatus, f.exitStatus) << run.err;
         const auto json = JsonOf(run);
-        ASSERT_TRUE(json.is_object() && json.size() == 1 && json.contains("error")) << run.out;
+        ASSERT_TRUE(json.is_object() && json.size() == 2 && json.contains("error") && json.contains("detail"))
+            << run.out;
         EXPECT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(json["detail"].is_string() || json["detail"].is_null()) << run.out;
         if (!f.error.empty()) {
             EXPECT_EQ(json["error"], f.error);
         }
@@ -378,7 +380,9 @@ TEST(CliDescriptorOfReader, WithoutAReaderThereIsNone)
 
 TEST(Cli, ListAndDevicePath)
 {
-    EXPECT_EQ(RunConfig({"--simulate", "list"}).out, "sim:0 5131:2007 0100\n");
+    EXPECT_EQ(RunConfig({"--simulate", "list"}).out,
+              "sim:0 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
+              "selected product=\"Ovrin card reader (simulated)\"\n");
     const ProgramRun none = RunConfig({"--simulate=absent", "list"});
     EXPECT_EQ(none.exitStatus, 0);
     EXPECT_EQ(none.out, "");
@@ -388,6 +392,106 @@ TEST(Cli, ListAndDevicePath)
     const ProgramRun elsewhere = RunConfig({"--simulate", "--device", "/dev/hidraw9", "--lang", "en", "version"});
     EXPECT_EQ(elsewhere.exitStatus, 3);
     EXPECT_EQ(SplitLines(elsewhere.err), (Lines{"Device disconnected!", "No device connected!"}));
+}
+
+TEST(Cli, ListShowsBothInterfacesOfACompositeReaderWithTheirRoles)
+{
+    const ProgramRun run = RunConfig({"--simulate=composite", "list"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(SplitLines(run.out),
+              (Lines{"sim:keyboard 5131:2007 0100 interface=0 usage=0001:0006 input_len=9 output_len=2 role=keyboard "
+                     "product=\"Ovrin card reader (simulated)\"",
+                     "sim:0 5131:2007 0100 interface=1 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
+                     "selected product=\"Ovrin card reader (simulated)\""}));
+
+    const auto json = JsonOf(RunConfig({"--simulate=composite,denied", "--json", "list"}));
+    ASSERT_EQ(json["readers"].size(), 2U) << json;
+    const auto& keyboard = json["readers"][0];
+    EXPECT_EQ(keyboard["interface"], 0);
+    EXPECT_EQ(keyboard["usage_page"], 1);
+    EXPECT_EQ(keyboard["usage"], 6);
+    EXPECT_EQ(keyboard["input_len"], 9);
+    EXPECT_EQ(keyboard["output_len"], 2);
+    EXPECT_EQ(keyboard["role"], "keyboard");
+    EXPECT_EQ(keyboard["selected"], false);
+    EXPECT_EQ(keyboard["product"], "Ovrin card reader (simulated)");
+    EXPECT_EQ(json["readers"][1]["role"], "denied");
+    EXPECT_EQ(json["readers"][1]["selected"], false);
+    EXPECT_TRUE(json["readers"][1]["detail"].is_string());
+
+    // The version query goes to the configuration interface, never to the keyboard.
+    const ProgramRun version = RunConfig({"--simulate=composite", "--trace", "version"});
+    EXPECT_EQ(version.exitStatus, 0) << version.err;
+    EXPECT_EQ(version.out, "SIM-V1.2\n");
+    EXPECT_NE(version.err.find("# passed over sim:keyboard: keyboard collection"), std::string::npos) << version.err;
+}
+
+// ---- doctor ----
+
+struct DoctorCase {
+    std::string faults;
+    int exitStatus;
+    std::string english;  // the verdict line, then the start of each problem line
+    std::string chinese;
+    std::vector<std::string> problems;
+};
+
+const std::vector<DoctorCase> kDoctorCases = {
+    {"", 0, "Verdict: the reader at sim:0 is usable.", "结论:sim:0 上的读卡器可以使用。", {}},
+    {"composite", 0, "Verdict: the reader at sim:0 is usable.", "结论:sim:0 上的读卡器可以使用。", {}},
+    {"absent", 3, "Verdict: no reader is present.", "结论:没有读卡器。", {"no-reader"}},
+    {"denied", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。", {"rule-missing"}},
+    {"composite,denied", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。",
+     {"rule-missing"}},
+    {"out-len=8", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。",
+     {"reports-too-short"}},
+};
+
+TEST(CliDoctor, EachSimulatedFaultGetsItsVerdictAndRemedyInBothLanguages)
+{
+    for (const DoctorCase& c : kDoctorCases) {
+        SCOPED_TRACE(c.faults);
+        const std::string simulate = "--simulate" + (c.faults.empty() ? "" : "=" + c.faults);
+        for (const bool chinese : {false, true}) {
+            const ProgramRun run = RunConfig({simulate, "--lang", chinese ? "zh" : "en", "doctor"});
+            EXPECT_EQ(run.exitStatus, c.exitStatus) << run.out << run.err;
+            const Lines lines = SplitLines(run.out);
+            const auto verdict = std::find(lines.begin(), lines.end(), chinese ? c.chinese : c.english);
+            ASSERT_NE(verdict, lines.end()) << run.out;
+            // One line per problem after the verdict, each with its remedy.
+            EXPECT_EQ(static_cast<std::size_t>(lines.end() - verdict - 1), c.problems.size()) << run.out;
+            for (auto line = verdict + 1; line != lines.end(); ++line) {
+                EXPECT_NE(line->find(chinese ? "解决:" : "Remedy:"), std::string::npos) << *line;
+            }
+        }
+        const auto json = JsonOf(RunConfig({simulate, "--json", "doctor"}));
+        std::vector<std::string> problems;
+        for (const auto& problem : json["problems"]) problems.push_back(problem["problem"]);
+        EXPECT_EQ(problems, c.problems) << json;
+        EXPECT_EQ(json["verdict"], c.exitStatus == 0 ? "usable" : c.exitStatus == 3 ? "absent" : "unusable");
+    }
+}
+
+TEST(CliDoctor, NeverWritesAndTellsEachNodesFacts)
+{
+    const ProgramRun run = RunConfig({"--simulate=composite", "--trace", "--lang", "en", "doctor"});
+    EXPECT_EQ(run.err.find("> "), std::string::npos) << run.err;
+    const Lines lines = SplitLines(run.out);
+    for (const char* expected : {"sim:keyboard: interface 0", "  collection 0001:0006: keyboard, passed over",
+                                 "  report lengths: input 9, output 2", "sim:0: interface 1",
+                                 "  collection ff00:0001: configuration interface, the one the search takes",
+                                 "  node: present, owner root:root, mode 0660", "  open for reading and writing: yes",
+                                 "  access-control entry for user: yes", "  udev uaccess tag: yes",
+                                 "udev rule for 5131:2007: /usr/lib/udev/rules.d/70-ovrin-reader.rules"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << run.out;
+    }
+    const auto json = JsonOf(RunConfig({"--simulate=denied", "--json", "doctor"}));
+    ASSERT_EQ(json["nodes"].size(), 1U) << json;
+    EXPECT_EQ(json["nodes"][0]["mode"], "0600");
+    EXPECT_EQ(json["nodes"][0]["can_open"], false);
+    EXPECT_EQ(json["nodes"][0]["acl_user"], false);
+    EXPECT_EQ(json["nodes"][0]["collections"][0]["role"], "denied");
+    EXPECT_EQ(json["selected"], nullptr);
 }
 
 TEST(Cli, GlobalOptionsMayFollowTheCommand)
