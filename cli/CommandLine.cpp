@@ -87,8 +87,19 @@ std::expected<void, Stop> ApplyFormat(CLI::App& command, const FormatText& text,
         if (Utf8Characters(value) > 1) {
             return Usage(std::string(option.name) + " takes one character or '', not \"" + value + "\"");
         }
+        // The reader takes one byte: a character code page 936 holds in two, or not at all, is
+        // refused here rather than sent as its lead byte or as '?'.
         auto& field = option.start ? format.startSentinel : format.endSentinel;
-        field[option.track] = FirstCp936Byte(value);
+        if (value.empty()) {
+            field[option.track] = std::nullopt;
+            continue;
+        }
+        const auto bytes = ExactCp936FromUtf8(value);
+        if (!bytes || bytes->size() != 1) {
+            return Usage(std::string(option.name) + ": \"" + value +
+                         "\" is not a single-byte character in code page 936");
+        }
+        field[option.track] = static_cast<std::uint8_t>(bytes->front());
     }
     if (command.count("--tracks") != 0) {
         const auto tracks = TrackSet(text.tracks);

@@ -224,17 +224,21 @@ int Runner::DescriptorFromFile(const std::string& file)
     in->read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in->bad()) return Fail(kExitUsage, std::string(kProgram) + "cannot read " + name, false);
     const auto got = static_cast<std::size_t>(in->gcount());
+    // A file that cannot serve is bad input, never the reader's own refusal.
     if (got > kMaxDescriptorFileBytes) {
-        return Fail(kExitRefused, std::string(kProgram) + name + " is too large for a report descriptor", false);
+        return Fail(kExitUsage, std::string(kProgram) + name + " is too large for a report descriptor", false);
     }
     bytes.resize(got);
 
     const auto descriptor = DescriptorBytes(bytes);
-    if (!descriptor) return Fail(kExitRefused, std::string(kProgram) + name + ": " + descriptor.error(), false);
+    if (!descriptor) return Fail(kExitUsage, std::string(kProgram) + name + ": " + descriptor.error(), false);
+    if (descriptor->empty()) {
+        return Fail(kExitUsage, std::string(kProgram) + name + " holds no report descriptor: it is empty", false);
+    }
     const auto lengths = ParseReportDescriptor(*descriptor);
     if (!lengths) {
-        return Fail(kExitRefused, std::string(kProgram) + name + ": malformed report descriptor at " +
-                                      Describe(lengths.error()),
+        return Fail(kExitUsage, std::string(kProgram) + name + ": malformed report descriptor at " +
+                                    Describe(lengths.error()),
                     false);
     }
     return PrintLengths(*lengths);
@@ -250,14 +254,16 @@ int Runner::DescriptorOfReader(HidTransport& transport)
     }
     std::optional<std::string> deniedPath;
     for (const HidDeviceInfo& device : *devices) {
-        if (device.path.empty()) continue;
+        // The interface the search would take: not the reader's keyboard.
+        if (device.path.empty() || HeldCollection(device.usagePage, device.usage)) continue;
         auto opened = transport.Open(device.path);
         if (!opened) {
             if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) deniedPath = device.path;
             continue;
         }
+        // The reader's own descriptor failing is a reader that cannot be used, not bad input.
         const auto lengths = (*opened)->Lengths();
-        if (!lengths) return Fail(kExitRefused, std::string(kProgram) + lengths.error(), false);
+        if (!lengths) return Fail(kExitTransferFailed, std::string(kProgram) + lengths.error(), false);
         return PrintLengths(*lengths);
     }
     if (deniedPath) {

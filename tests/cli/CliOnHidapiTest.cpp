@@ -144,7 +144,7 @@ TEST_F(CliOnHidapi, AReaderWithAMalformedDescriptorIsRefusedNamingTheOffset)
     device.descriptor = {0x05, 0x01, 0xB4};
     fake.AddDevice(device);
     const CliRun run = Invoke({"descriptor"});
-    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.exitStatus, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("offset 2: Pop without Push"), std::string::npos) << run.err;
 }

@@ -272,8 +272,8 @@ const std::vector<FrameCase> kFrames = {
     {"CrAfterTracks1And2", {"--cr", "12"}, "00 02 30 25 3F 3B 3F 2B 3F 37 36 03"},
     {"NoCr", {"--cr", "none"}, "00 02 30 25 3F 3B 3F 2B 3F 37 30 03"},
     {"CrAfterPacket", {"--cr", "packet"}, "00 02 30 25 3F 3B 3F 2B 3F 37 38 03"},
-    // A Chinese character goes out as its first code page 936 byte: 中 is D6 D0.
-    {"ChineseSentinel", {"--ss1", "中"}, "00 02 30 D6 3F 3B 3F 2B 3F 37 38 03"},
+    // Any character code page 936 holds in one byte, ASCII and beyond.
+    {"PunctuationSentinels", {"--ss1", "!", "--es3", "~"}, "00 02 30 21 3F 3B 3F 2B 7E 37 38 03"},
 };
 
 class CliFrame : public ::testing::TestWithParam<FrameCase> {};
@@ -343,18 +343,37 @@ TEST_F(CliDescriptor, HexTextRawBytesAndStandardInputGiveOneLine)
 TEST_F(CliDescriptor, AMalformedDescriptorNamesItsOffset)
 {
     const ProgramRun popped = RunConfig({"descriptor", File("pop.hex", "05 01 B4\n")});
-    EXPECT_EQ(popped.exitStatus, 1);
+    EXPECT_EQ(popped.exitStatus, 2);
     EXPECT_EQ(popped.out, "");
     EXPECT_NE(popped.err.find("offset 2"), std::string::npos) << popped.err;
     EXPECT_EQ(SplitLines(popped.err).size(), 1U);
 
     const ProgramRun cut = RunConfig({"descriptor", "-"}, {}, std::string("\x05\x01\x06\x00", 4));
-    EXPECT_EQ(cut.exitStatus, 1);
+    EXPECT_EQ(cut.exitStatus, 2);
     EXPECT_NE(cut.err.find("offset 2"), std::string::npos) << cut.err;
 
     const ProgramRun notHex = RunConfig({"descriptor", File("bad.hex", "05 01 zz\n")});
-    EXPECT_EQ(notHex.exitStatus, 1);
+    EXPECT_EQ(notHex.exitStatus, 2);
     EXPECT_NE(notHex.err.find("character 7"), std::string::npos) << notHex.err;
+}
+
+TEST_F(CliDescriptor, AnEditorsHexTextIsReadAndAnEmptyFileIsRefused)
+{
+    const std::string hex = "\xEF\xBB\xBF# 读卡器 — the reader's configuration interface\n" +
+                            ReadFile(kDescriptors + "/1532_00A3_0002_0001.hex") + "# end\n";
+    const ProgramRun run = RunConfig({"descriptor", File("bom.hex", hex)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "input_len=9 output_len=0 feature_len=91 numbered=no\n");
+
+    for (const std::string& empty : {std::string(), std::string(" \n# nothing here\n")}) {
+        const ProgramRun refused = RunConfig({"descriptor", File("empty.hex", empty)});
+        EXPECT_EQ(refused.exitStatus, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("empty"), std::string::npos) << refused.err;
+    }
+    const ProgramRun piped = RunConfig({"--json", "descriptor", "-"}, {}, "");
+    EXPECT_EQ(piped.exitStatus, 2);
+    EXPECT_TRUE(JsonOf(piped).contains("error"));
 }
 
 TEST_F(CliDescriptor, AFileThatCannotBeReadIsABadCommandLine)
@@ -554,6 +573,11 @@ const std::vector<BadCase> kBadCommandLines = {
     {"DeviceWithoutPath", {"list", "--device"}, "--device"},
     {"TwoCharacterSentinel", {"set", "--ss1", "ab"}, "--ss1"},
     {"TwoChineseCharacters", {"frame", "--es2", "中文"}, "--es2"},
+    // One character, but not one byte: refused, never sent as its lead byte or as '?'.
+    {"ChineseSentinelIsTwoBytes", {"frame", "--ss1", "中"}, "--ss1: \"中\" is not a single-byte character"},
+    {"SentinelCodePage936Lacks", {"set", "--es1", "é"}, "--es1: \"é\""},
+    {"SentinelOutsideCodePage936", {"frame", "--ss3", "😀"}, "--ss3"},
+    {"SentinelNotUtf8", {"frame", "--ss2", "\xFF"}, "--ss2"},
     {"TrackOutOfRange", {"set", "--tracks", "4"}, "--tracks"},
     {"TrackTwice", {"set", "--tracks", "11"}, "--tracks"},
     {"NoTrack", {"frame", "--tracks", ""}, "--tracks"},
