@@ -3,13 +3,28 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "cli/ExitStatus.h"
+
 namespace ovrin::cli {
+
+namespace {
+
+// A result that could not be written (a full disk, /dev/full, a closed pipe) is not a success.
+int CheckedOutput(int status, Streams streams)
+{
+    streams.out.flush();
+    if (streams.out) return status;
+    streams.err << "ovrin-config: cannot write the result to standard output" << std::endl;
+    return status == kExitDone ? kExitTransferFailed : status;
+}
+
+}  // namespace
 
 int RunCli(std::span<const std::string> args, const Transports& transports, Language localeLanguage,
            Streams streams, const ReaderLinkOptions& options)
 {
     auto request = ParseCommandLine(args, localeLanguage);
-    if (request) return RunCommand(*request, transports, streams, options);
+    if (request) return CheckedOutput(RunCommand(*request, transports, streams, options), streams);
 
     const Stop& stop = request.error();
     streams.out << stop.out;
@@ -22,7 +37,7 @@ int RunCli(std::span<const std::string> args, const Transports& transports, Lang
                         << '\n';
         }
     }
-    return stop.exitStatus;
+    return CheckedOutput(stop.exitStatus, streams);
 }
 
 }  // namespace ovrin::cli

@@ -188,7 +188,7 @@ public:
         }
         ++m_state->writeCount;
         // Reported at once: the simulation does not wait out the limit.
-        if (m_state->faults.writeTimeout) return {IoStatus::Timeout, 0, {}};
+        if (m_state->faults.writeTimeout) return {IoStatus::Timeout, 0, "the simulated write does not complete"};
         if (!m_state->faults.readTimeout) m_state->Answer(report);
         return {IoStatus::Ok, report.size(), {}};
     }
@@ -196,7 +196,7 @@ public:
     IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds) override
     {
         if (m_state->vanished) return {IoStatus::Failed, 0, "the simulated reader is unplugged"};
-        if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, {}};
+        if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, "no reply from the simulated reader"};
         const std::vector<std::uint8_t> reply = std::move(m_state->pendingReplies.front());
         m_state->pendingReplies.pop_front();
         // Every reply is a whole input report; one longer than the buffer is refused, as the
