@@ -69,7 +69,7 @@ void AddFormatOptions(CLI::App& command, FormatText& text)
         command
             .add_option(std::string(option.name), text.sentinels[i],
                         std::string(option.start ? "start" : "end") + " sentinel of track " +
-                            std::to_string(option.track + 1) + ": one character, '' for none")
+                            std::to_string(option.track + 1) + ": one single-byte character, '' for none")
             ->type_name("C");
     }
     command.add_option("--tracks", text.tracks, "tracks to output: 123, 1, 2, 3, 12, 13 or 23 (default 123)")
@@ -134,11 +134,14 @@ public:
 };
 
 constexpr std::string_view kFooter =
-    "FORMAT (set, frame): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one character; '' means none)\n"
+    "FORMAT (set, frame): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte character;\n"
+    "        '' means none)\n"
     "        --tracks 123 | 1 | 2 | 3 | 12 | 13 | 23 (default 123)\n"
     "        --cr packet | none | LIST of tracks, e.g. 13 (default packet)\n"
-    "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line;\n"
-    "             3 no reader; 4 a transfer failed (timeout, I/O error, unplugged).";
+    "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line or\n"
+    "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
+    "             or, for doctor, a reader present but unusable.\n"
+    "When the reader does not work, start with: ovrin-config doctor";
 
 std::string OneLine(std::string text)
 {

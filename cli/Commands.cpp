@@ -50,7 +50,7 @@ std::string Hex4(unsigned value)
 std::string ListLine(const InterfaceReport& report)
 {
     const HidDeviceInfo& info = report.info;
-    std::string line = info.path + ' ' + Hex4(info.vendorId) + ':' + Hex4(info.productId) + ' ' +
+    std::string line = (info.path.empty() ? std::string("-") : info.path) + ' ' + Hex4(info.vendorId) + ':' + Hex4(info.productId) + ' ' +
                        Hex4(info.versionNumber);
     line += " interface=" + (info.interfaceNumber < 0 ? std::string("-") : std::to_string(info.interfaceNumber));
     line += " usage=" + Hex4(info.usagePage) + ':' + Hex4(info.usage);

@@ -161,6 +161,11 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
         out += "  " + Pick({"collection ", "集合 "}, language) + Hex4(c.info.usagePage) + ':' + Hex4(c.info.usage) +
                ": " + RoleText(c, language) + '\n';
     }
+    for (const InterfaceReport& c : node.collections) {
+        if (c.detail.empty()) continue;
+        out += "  " + Pick({"open failed: ", "打开失败:"}, language) + c.detail + '\n';
+        break;  // the path was tried once
+    }
     out += "  " + Pick({"report lengths: ", "报告长度:"}, language) + LengthsText(node.collections.front(), language) + '\n';
     const NodeFacts& f = node.facts;
     if (!f.known) {
