@@ -94,7 +94,7 @@ json ReaderJson(const InterfaceReport& report)
 // For a face that gives no probe: doctor then tells only what the interfaces show.
 class BlindProbe final : public SystemProbe {
 public:
-    NodeFacts Node(const std::string&) override
+    NodeFacts Node(const std::string& /*path*/) override
     {
         NodeFacts facts;
         facts.note = "no probe of the platform";

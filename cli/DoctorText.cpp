@@ -44,45 +44,58 @@ constexpr std::string_view kRuleSteps =
 
 // One line each: what is wrong, then what to do about it.
 const std::array<ProblemText, 10> kProblems = {{
-    {Problem::NoReader, "no-reader",
+    {Problem::NoReader,
+     "no-reader",
      {"No reader 5131:2007 is present. Remedy: plug it in; lsusb -d 5131:2007 shows whether it is on the bus, "
       "dmesg whether the kernel took it as a HID device.",
-      "没有找到读卡器 5131:2007。解决:插上读卡器;lsusb -d 5131:2007 可查看它是否在总线上,dmesg 可查看内核是否将其识别为 HID 设备。"}},
-    {Problem::NoConfiguration, "no-configuration-interface",
+      "没有找到读卡器 5131:2007。解决:插上读卡器;lsusb -d 5131:2007 可查看它是否在总线上,dmesg "
+      "可查看内核是否将其识别为 HID 设备。"}},
+    {Problem::NoConfiguration,
+     "no-configuration-interface",
      {"Only interfaces the search passes over (the reader's keyboard) are present; its configuration interface is "
       "missing. Remedy: replug the reader; if it stays so, report it with this output.",
       "只有查找时跳过的接口(读卡器的键盘接口),没有配置接口。解决:重新插拔读卡器;如仍如此,请附上本输出报告问题。"}},
-    {Problem::RuleMissing, "rule-missing",
+    {Problem::RuleMissing,
+     "rule-missing",
      {"%p: permission denied, and no udev rule for 5131:2007 is installed. Remedy: install the rule: %r.",
       "%p:无权打开,且没有安装 5131:2007 的 udev 规则。解决:安装规则:%r。"}},
-    {Problem::RuleNotRead, "rule-not-read",
+    {Problem::RuleNotRead,
+     "rule-not-read",
      {"%p: permission denied; the rule is installed only in %f, which udev does not read. Remedy: sudo install -m "
       "644 %f/70-ovrin-reader.rules /etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger.",
       "%p:无权打开;规则只安装在 udev 不读取的 %f 中。解决:sudo install -m 644 %f/70-ovrin-reader.rules "
       "/etc/udev/rules.d/ && sudo udevadm control --reload-rules && sudo udevadm trigger。"}},
-    {Problem::RuleNotApplied, "rule-not-applied",
+    {Problem::RuleNotApplied,
+     "rule-not-applied",
      {"%p: permission denied; a rule is installed but udev has not applied it to the node. Remedy: sudo udevadm "
       "control --reload-rules && sudo udevadm trigger, or replug the reader.",
       "%p:无权打开;规则已安装,但 udev 尚未将其应用到该设备节点。解决:sudo udevadm control --reload-rules && sudo "
       "udevadm trigger,或重新插拔读卡器。"}},
-    {Problem::NoAccessEntry, "no-access-entry",
+    {Problem::NoAccessEntry,
+     "no-access-entry",
      {"%p: permission denied; udev tagged the node, but it holds no access-control entry for %u: this is not the "
       "active session at the machine. Remedy: log out and in again at the machine itself; over ssh or for a "
       "service, use a group rule (README, Running without root).",
-      "%p:无权打开;udev 已标记该节点,但其中没有 %u 的访问控制项:当前会话不是本机的活动会话。解决:在本机上注销并重新登录;"
+      "%p:无权打开;udev 已标记该节点,但其中没有 %u "
+      "的访问控制项:当前会话不是本机的活动会话。解决:在本机上注销并重新登录;"
       "通过 ssh 或服务使用时,请改用组规则(见 README 的 Running without root)。"}},
-    {Problem::AccessDenied, "access-denied",
+    {Problem::AccessDenied,
+     "access-denied",
      {"%p: permission denied (%d). Remedy: compare getfacl %p and the node's group with your user and groups "
       "(README, Running without root).",
-      "%p:无权打开(%d)。解决:用 getfacl %p 查看该节点的访问控制项和组,与您的用户和组对照(见 README 的 Running without root)。"}},
-    {Problem::CannotOpen, "cannot-open",
+      "%p:无权打开(%d)。解决:用 getfacl %p 查看该节点的访问控制项和组,与您的用户和组对照(见 README 的 Running without "
+      "root)。"}},
+    {Problem::CannotOpen,
+     "cannot-open",
      {"%p cannot be opened: %d. Remedy: replug the reader and close other programs that hold it.",
       "无法打开 %p:%d。解决:重新插拔读卡器,并关闭占用它的其他程序。"}},
-    {Problem::NoLengths, "no-lengths",
+    {Problem::NoLengths,
+     "no-lengths",
      {"The report lengths of %p cannot be had: %d. Remedy: replug the reader; if it stays so, report it with this "
       "output.",
       "无法取得 %p 的报告长度:%d。解决:重新插拔读卡器;如仍如此,请附上本输出报告问题。"}},
-    {Problem::ReportsTooShort, "reports-too-short",
+    {Problem::ReportsTooShort,
+     "reports-too-short",
      {"The reports of %p are too short for the reader's commands (%d). Remedy: report it with this output; this "
       "interface is not a configuration interface the program knows.",
       "%p 的报告太短,无法容纳读卡器的命令(%d)。解决:请附上本输出报告问题;该接口不是本程序认识的配置接口。"}},
@@ -133,13 +146,18 @@ std::string YesNo(std::optional<bool> value, Language language)
 std::string RoleText(const InterfaceReport& c, Language language)
 {
     switch (c.role) {
-    case InterfaceRole::Configuration:
-        return c.selected ? Pick({"configuration interface, the one the search takes", "配置接口,查找时使用此接口"}, language)
-                          : Pick({"configuration interface", "配置接口"}, language);
-    case InterfaceRole::Keyboard: return Pick({"keyboard, passed over", "键盘,查找时跳过"}, language);
-    case InterfaceRole::Pointer: return Pick({"pointer, passed over", "指点设备,查找时跳过"}, language);
-    case InterfaceRole::Denied: return Pick({"cannot be opened: permission", "无法打开:权限不足"}, language);
-    case InterfaceRole::Unavailable: break;
+        case InterfaceRole::Configuration:
+            return c.selected ? Pick({"configuration interface, the one the search takes", "配置接口,查找时使用此接口"},
+                                     language)
+                              : Pick({"configuration interface", "配置接口"}, language);
+        case InterfaceRole::Keyboard:
+            return Pick({"keyboard, passed over", "键盘,查找时跳过"}, language);
+        case InterfaceRole::Pointer:
+            return Pick({"pointer, passed over", "指点设备,查找时跳过"}, language);
+        case InterfaceRole::Denied:
+            return Pick({"cannot be opened: permission", "无法打开:权限不足"}, language);
+        case InterfaceRole::Unavailable:
+            break;
     }
     return Pick({"cannot be opened: other", "无法打开:其他原因"}, language);
 }
@@ -147,8 +165,9 @@ std::string RoleText(const InterfaceReport& c, Language language)
 std::string LengthsText(const InterfaceReport& c, Language language)
 {
     if (!c.lengths) return Pick({"cannot be read: ", "无法读取:"}, language) + c.lengths.error();
-    return Fill(Fill(Pick({"input %i, output %o", "输入 %i,输出 %o"}, language), "%i", std::to_string(c.lengths->input)),
-                "%o", std::to_string(c.lengths->output));
+    return Fill(
+        Fill(Pick({"input %i, output %o", "输入 %i,输出 %o"}, language), "%i", std::to_string(c.lengths->input)), "%o",
+        std::to_string(c.lengths->output));
 }
 
 void NodeText(std::string& out, const DoctorNode& node, const std::string& user, Language language)
@@ -166,7 +185,8 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
         out += "  " + Pick({"open failed: ", "打开失败:"}, language) + c.detail + '\n';
         break;  // the path was tried once
     }
-    out += "  " + Pick({"report lengths: ", "报告长度:"}, language) + LengthsText(node.collections.front(), language) + '\n';
+    out += "  " + Pick({"report lengths: ", "报告长度:"}, language) + LengthsText(node.collections.front(), language) +
+           '\n';
     const NodeFacts& f = node.facts;
     if (!f.known) {
         out += "  " + Pick({"node: not looked at (", "设备节点:未检查("}, language) + f.note + ")\n";
@@ -176,10 +196,11 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
         out += "  " + Pick({"node: missing (", "设备节点:不存在("}, language) + f.note + ")\n";
         return;
     }
-    out += "  " + Fill(Fill(Fill(Pick({"node: present, owner %o:%g, mode %m", "设备节点:存在,属主 %o:%g,权限 %m"}, language),
-                                   "%o", f.owner),
-                              "%g", f.group),
-                         "%m", Octal(f.mode)) +
+    out += "  " +
+           Fill(Fill(Fill(Pick({"node: present, owner %o:%g, mode %m", "设备节点:存在,属主 %o:%g,权限 %m"}, language),
+                          "%o", f.owner),
+                     "%g", f.group),
+                "%m", Octal(f.mode)) +
            '\n';
     out += "  " + Pick({"open for reading and writing: ", "可读写打开:"}, language) +
            (f.accessError == 0 ? Pick({"yes", "是"}, language)
@@ -195,9 +216,12 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
 int DoctorExitStatus(const DoctorReport& report)
 {
     switch (report.verdict) {
-    case DoctorVerdict::Usable: return kExitDone;
-    case DoctorVerdict::Absent: return kExitNoReader;
-    case DoctorVerdict::Unusable: break;
+        case DoctorVerdict::Usable:
+            return kExitDone;
+        case DoctorVerdict::Absent:
+            return kExitNoReader;
+        case DoctorVerdict::Unusable:
+            break;
     }
     return kExitTransferFailed;
 }
@@ -218,14 +242,17 @@ std::string DoctorText(const DoctorReport& report, Language language)
                '\n';
     }
     switch (report.verdict) {
-    case DoctorVerdict::Usable:
-        out += Fill(Pick({"Verdict: the reader at %p is usable.", "结论:%p 上的读卡器可以使用。"}, language), "%p",
-                    report.selected);
-        break;
-    case DoctorVerdict::Absent: out += Pick({"Verdict: no reader is present.", "结论:没有读卡器。"}, language); break;
-    case DoctorVerdict::Unusable:
-        out += Pick({"Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。"}, language);
-        break;
+        case DoctorVerdict::Usable:
+            out += Fill(Pick({"Verdict: the reader at %p is usable.", "结论:%p 上的读卡器可以使用。"}, language), "%p",
+                        report.selected);
+            break;
+        case DoctorVerdict::Absent:
+            out += Pick({"Verdict: no reader is present.", "结论:没有读卡器。"}, language);
+            break;
+        case DoctorVerdict::Unusable:
+            out +=
+                Pick({"Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。"}, language);
+            break;
     }
     out += '\n';
     for (const Finding& finding : report.problems) out += "- " + ProblemLine(report, finding, language) + '\n';
@@ -274,7 +301,8 @@ json DoctorJson(const DoctorReport& report, Language language)
         nodes.push_back(std::move(entry));
     }
     json rules = json::array();
-    for (const RuleFile& rule : report.rules.found) rules.push_back({{"path", rule.path}, {"read_by_udev", rule.readByUdev}});
+    for (const RuleFile& rule : report.rules.found)
+        rules.push_back({{"path", rule.path}, {"read_by_udev", rule.readByUdev}});
     json problems = json::array();
     for (const Finding& finding : report.problems) {
         problems.push_back({{"problem", TextOf(finding.problem).id},

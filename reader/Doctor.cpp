@@ -64,10 +64,9 @@ DoctorReport RunDoctor(HidTransport& transport, SystemProbe& probe)
                 report.problems.push_back({Problem::NoLengths, node.path, collection.lengths.error()});
             } else if (collection.lengths->output < kSetFormatFrameLength ||
                        collection.lengths->input < kMinInputLength) {
-                report.problems.push_back(
-                    {Problem::ReportsTooShort, node.path,
-                     "input " + std::to_string(collection.lengths->input) + ", output " +
-                         std::to_string(collection.lengths->output) + " bytes"});
+                report.problems.push_back({Problem::ReportsTooShort, node.path,
+                                           "input " + std::to_string(collection.lengths->input) + ", output " +
+                                               std::to_string(collection.lengths->output) + " bytes"});
             } else {
                 report.verdict = DoctorVerdict::Usable;
                 report.selected = node.path;

@@ -13,10 +13,10 @@ namespace ovrin {
 
 // What the platform tells about one device node: whether it is there, who may open it and why.
 struct NodeFacts {
-    bool known = false;           // the platform could look at the node at all
-    std::string note;             // why not, when it could not
+    bool known = false;  // the platform could look at the node at all
+    std::string note;    // why not, when it could not
     bool exists = false;
-    std::string owner;            // user and group names, or their numbers where there is no name
+    std::string owner;  // user and group names, or their numbers where there is no name
     std::string group;
     unsigned mode = 0;            // permission bits, e.g. 0660
     int accessError = 0;          // 0: this user may open it for reading and writing; else the errno
@@ -48,16 +48,16 @@ enum class DoctorVerdict : std::uint8_t { Usable, Absent, Unusable };
 
 // Each problem doctor can name; each has one remedy.
 enum class Problem : std::uint8_t {
-    NoReader,             // nothing with the reader's vendor and product is present
-    NoConfiguration,      // only interfaces the search passes over (its keyboard) are present
-    RuleMissing,          // access denied and no rule for the reader is installed
-    RuleNotRead,          // a rule is installed only where udev does not look
-    RuleNotApplied,       // a rule is installed but the node is not tagged: udev has not run it
-    NoAccessEntry,        // tagged, but no access-control entry for this user: not the active session
-    AccessDenied,         // denied for another reason
-    CannotOpen,           // cannot be opened for a reason other than permission
-    NoLengths,            // the report descriptor cannot be had or read
-    ReportsTooShort,      // the reports cannot hold the command frame or a reply
+    NoReader,         // nothing with the reader's vendor and product is present
+    NoConfiguration,  // only interfaces the search passes over (its keyboard) are present
+    RuleMissing,      // access denied and no rule for the reader is installed
+    RuleNotRead,      // a rule is installed only where udev does not look
+    RuleNotApplied,   // a rule is installed but the node is not tagged: udev has not run it
+    NoAccessEntry,    // tagged, but no access-control entry for this user: not the active session
+    AccessDenied,     // denied for another reason
+    CannotOpen,       // cannot be opened for a reason other than permission
+    NoLengths,        // the report descriptor cannot be had or read
+    ReportsTooShort,  // the reports cannot hold the command frame or a reply
 };
 
 struct Finding {

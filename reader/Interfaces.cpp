@@ -44,11 +44,16 @@ PathOutcome Probe(HidTransport& transport, const std::string& path)
 std::string_view RoleName(InterfaceRole role)
 {
     switch (role) {
-    case InterfaceRole::Configuration: return "configuration";
-    case InterfaceRole::Keyboard: return "keyboard";
-    case InterfaceRole::Pointer: return "pointer";
-    case InterfaceRole::Denied: return "denied";
-    case InterfaceRole::Unavailable: break;
+        case InterfaceRole::Configuration:
+            return "configuration";
+        case InterfaceRole::Keyboard:
+            return "keyboard";
+        case InterfaceRole::Pointer:
+            return "pointer";
+        case InterfaceRole::Denied:
+            return "denied";
+        case InterfaceRole::Unavailable:
+            break;
     }
     return "unavailable";
 }

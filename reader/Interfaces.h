@@ -34,7 +34,7 @@ struct InterfaceReport {
     InterfaceRole role = InterfaceRole::Unavailable;
     bool selected = false;  // the one the search takes
     std::expected<ReportLengths, std::string> lengths = std::unexpected(std::string());
-    std::string detail;     // why it cannot be opened, the platform's words
+    std::string detail;  // why it cannot be opened, the platform's words
 };
 
 // Gives each listed interface its role the way the search decides it: held collections are

@@ -10,7 +10,7 @@ class SimulatedProbe final : public SystemProbe {
 public:
     explicit SimulatedProbe(bool denied) : m_denied(denied) {}
 
-    NodeFacts Node(const std::string&) override
+    NodeFacts Node(const std::string& /*path*/) override
     {
         NodeFacts facts;
         facts.known = true;

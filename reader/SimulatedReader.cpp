@@ -228,12 +228,12 @@ public:
     {
         return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
     }
-    IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds) override
+    IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds /*limit*/) override
     {
         ++m_state->keyboardWriteCount;
         return {IoStatus::Ok, report.size(), {}};
     }
-    IoResult Read(std::span<std::uint8_t>, std::chrono::milliseconds) override
+    IoResult Read(std::span<std::uint8_t> /*buffer*/, std::chrono::milliseconds /*limit*/) override
     {
         return {IoStatus::Timeout, 0, "no key pressed"};
     }

@@ -30,7 +30,8 @@ bool LooksLikeHexText(std::string_view text)
             at = end;
             continue;
         }
-        if (!((b >= 0x21 && b <= 0x7E) || IsSeparator(text[at]))) return false;
+        const bool printable = b >= 0x21 && b <= 0x7E;
+        if (!printable && !IsSeparator(text[at])) return false;
     }
     return true;
 }

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 
 // Far more than any rules file or udev record; a bound for a mistaken one.
 constexpr std::size_t kMaxTextFile = 1 << 20;
-constexpr std::size_t kMaxAclBytes = 64 * 1024;
+constexpr std::size_t kMaxAclBytes = std::size_t{64} * 1024;
 
 // POSIX ACL attribute layout: a 4-byte version (2), then 8-byte entries: tag, permissions, id.
 constexpr std::uint32_t kAclVersion = 2;
@@ -183,7 +183,9 @@ NodeFacts LinuxProbe::Node(const std::string& path)
     const auto number = ReadText(m_root + "/sys/class/hidraw/" + node + "/dev");
     if (number) {
         std::string majorMinor = *number;
-        while (!majorMinor.empty() && std::isspace(static_cast<unsigned char>(majorMinor.back()))) majorMinor.pop_back();
+        while (!majorMinor.empty() && std::isspace(static_cast<unsigned char>(majorMinor.back())) != 0) {
+            majorMinor.pop_back();
+        }
         const auto record = ReadText(m_root + "/run/udev/data/c" + majorMinor);
         if (record) {
             facts.uaccess = UdevRecordHasTag(*record, "uaccess");
@@ -223,6 +225,9 @@ RuleSearch LinuxProbe::Rules()
     return search;
 }
 
-std::string LinuxProbe::UserName() { return UserNameOf(static_cast<uid_t>(m_calls.userId())); }
+std::string LinuxProbe::UserName()
+{
+    return UserNameOf(static_cast<uid_t>(m_calls.userId()));
+}
 
 }  // namespace ovrin

@@ -39,8 +39,8 @@ bool RulesNameTheReader(std::string_view rules);
 
 // The folders udev reads its rules from, in the order it ranks them.
 inline constexpr std::string_view kUdevRuleFolders[] = {
-    "/etc/udev/rules.d", "/run/udev/rules.d", "/usr/local/lib/udev/rules.d", "/usr/lib/udev/rules.d",
-    "/lib/udev/rules.d",
+    "/etc/udev/rules.d",     "/run/udev/rules.d", "/usr/local/lib/udev/rules.d",
+    "/usr/lib/udev/rules.d", "/lib/udev/rules.d",
 };
 
 // Looks at hidraw nodes, sysfs, udev's database and its rule folders, all under root (a test

@@ -7,7 +7,7 @@ namespace {
 // Where there is no probe of the platform's own, doctor still gives the interfaces and roles.
 class NoProbe final : public SystemProbe {
 public:
-    NodeFacts Node(const std::string&) override
+    NodeFacts Node(const std::string& /*path*/) override
     {
         NodeFacts facts;
         facts.note = "not looked at on this platform";
@@ -19,6 +19,9 @@ public:
 
 }  // namespace
 
-std::unique_ptr<SystemProbe> MakeSystemProbe() { return std::make_unique<NoProbe>(); }
+std::unique_ptr<SystemProbe> MakeSystemProbe()
+{
+    return std::make_unique<NoProbe>();
+}
 
 }  // namespace ovrin

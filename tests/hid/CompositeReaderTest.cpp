@@ -41,8 +41,8 @@ TEST(HidapiUsagePairs, OnePerCollectionWithAUsageAsHidapiListsThem)
 struct CompositeCase {
     const char* name;
     std::vector<FakeDevice> nodes;
-    Roles roles;         // of each listed entry, in order; "*" marks the selected one
-    Paths opened;        // by the search, in order
+    Roles roles;   // of each listed entry, in order; "*" marks the selected one
+    Paths opened;  // by the search, in order
     Outcome outcome;
     std::string writtenTo;  // the only path written to; empty: nothing written
 };
@@ -59,27 +59,48 @@ FakeDevice Denied(FakeDevice device)
 const std::vector<CompositeCase> kCases = {
     {"KeyboardFirst",
      {Interface(kKeyboard, 0, KeyboardDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
-     {"keyboard", "configuration*"}, {kVendor}, Outcome::Done, kVendor},
+     {"keyboard", "configuration*"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
     {"KeyboardWithoutOutputReportFirst",
      {Interface(kKeyboard, 0, KeyboardWithoutOutputDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
-     {"keyboard", "configuration*"}, {kVendor}, Outcome::Done, kVendor},
+     {"keyboard", "configuration*"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
     {"VendorFirst",
      {Interface(kVendor, 1, VendorDescriptor()), Interface(kKeyboard, 0, KeyboardDescriptor())},
-     {"configuration*", "keyboard"}, {kVendor}, Outcome::Done, kVendor},
+     {"configuration*", "keyboard"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
     {"OneNodeWithTwoCollections",
      {Interface(kVendor, 0, KeyboardAndVendorDescriptor())},
-     {"keyboard", "configuration*"}, {kVendor}, Outcome::TransferFailed, kVendor},
+     {"keyboard", "configuration*"},
+     {kVendor},
+     Outcome::TransferFailed,
+     kVendor},
     {"PointerFirst",
      {Interface("/dev/hidraw0", 2, MouseDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
-     {"pointer", "pointer", "configuration*"}, {kVendor}, Outcome::Done, kVendor},
+     {"pointer", "pointer", "configuration*"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
     {"ConfigurationInterfaceDenied",
      {Interface(kKeyboard, 0, KeyboardDescriptor()), Denied(Interface(kVendor, 1, VendorDescriptor()))},
-     {"keyboard", "denied"}, {kVendor}, Outcome::AccessDenied, ""},
+     {"keyboard", "denied"},
+     {kVendor},
+     Outcome::AccessDenied,
+     ""},
     {"OnlyTheKeyboard", {Interface(kKeyboard, 0, KeyboardDescriptor())}, {"keyboard"}, {}, Outcome::NotFound, ""},
     {"TwoVendorCollectionsOnADeniedNodeAreTriedOnce",
-     {Denied(Interface(kVendor, 1, {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0xA1, 0x00, 0x75, 0x08,
-                                    0x95, 0x40, 0x09, 0x01, 0x81, 0x02, 0x91, 0x02, 0xC0, 0xC0}))},
-     {"denied", "denied"}, {kVendor}, Outcome::AccessDenied, ""},
+     {Denied(Interface(kVendor, 1, {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x09, 0x02, 0xA1, 0x00, 0x75,
+                                    0x08, 0x95, 0x40, 0x09, 0x01, 0x81, 0x02, 0x91, 0x02, 0xC0, 0xC0}))},
+     {"denied", "denied"},
+     {kVendor},
+     Outcome::AccessDenied,
+     ""},
 };
 
 class CompositeReader : public ::testing::TestWithParam<CompositeCase> {

@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 #include "CompositeDescriptors.h"
 #include "FakeHidapi.h"
@@ -42,10 +42,10 @@ Bytes Acl(std::initializer_list<std::tuple<std::uint16_t, std::uint16_t, std::ui
 }
 
 // What systemd-logind leaves on a node for the user at the seat.
-const Bytes kSeatAcl = Acl({{0x01, 6, 0xFFFFFFFF}, {0x02, 6, kUid}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF},
-                           {0x20, 0, 0xFFFFFFFF}});
-const Bytes kOtherUsersAcl = Acl({{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 1001}, {0x04, 6, 0xFFFFFFFF},
-                                 {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
+const Bytes kSeatAcl =
+    Acl({{0x01, 6, 0xFFFFFFFF}, {0x02, 6, kUid}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
+const Bytes kOtherUsersAcl =
+    Acl({{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 1001}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
 
 struct NodeSpec {
     std::string name;  // hidraw1
@@ -54,8 +54,8 @@ struct NodeSpec {
     bool denied = false;
     bool tagged = true;
     std::optional<Bytes> acl = kSeatAcl;
-    bool inSysfs = true;   // false: no report_descriptor in the tree
-    bool inDev = true;     // false: no node under dev/
+    bool inSysfs = true;  // false: no report_descriptor in the tree
+    bool inDev = true;    // false: no node under dev/
 };
 
 struct RuleSpec {
@@ -73,8 +73,14 @@ struct DoctorCase {
     std::string selected;
 };
 
-NodeSpec Keyboard() { return {"hidraw1", 0, KeyboardDescriptor()}; }
-NodeSpec Vendor() { return {"hidraw2", 1, VendorDescriptor()}; }
+NodeSpec Keyboard()
+{
+    return {"hidraw1", 0, KeyboardDescriptor()};
+}
+NodeSpec Vendor()
+{
+    return {"hidraw2", 1, VendorDescriptor()};
+}
 NodeSpec DeniedVendor(bool tagged = false, std::optional<Bytes> acl = std::nullopt)
 {
     NodeSpec spec = Vendor();
@@ -91,20 +97,49 @@ const RuleSpec kOtherRule{"/etc/udev/rules.d", "50-other.rules",
 const std::vector<DoctorCase> kCases = {
     {"CompositeReaderUsable", {Keyboard(), Vendor()}, {kPackagedRule}, DoctorVerdict::Usable, {}, "/dev/hidraw2"},
     {"NoRuleAnywhere", {Keyboard(), DeniedVendor()}, {kOtherRule}, DoctorVerdict::Unusable, {Problem::RuleMissing}, ""},
-    {"RuleCommentedOut", {DeniedVendor()}, {{"/etc/udev/rules.d", "70-ovrin.rules", "# " + kReaderRule}},
-     DoctorVerdict::Unusable, {Problem::RuleMissing}, ""},
-    {"RuleOnlyInTheInstallPrefix", {DeniedVendor()}, {{kInstallRules, "70-ovrin-reader.rules", kReaderRule}},
-     DoctorVerdict::Unusable, {Problem::RuleNotRead}, ""},
-    {"RuleNotYetApplied", {Keyboard(), DeniedVendor(false)}, {{"/etc/udev/rules.d", "70-mine.rules", kReaderRule}},
-     DoctorVerdict::Unusable, {Problem::RuleNotApplied}, ""},
-    {"TaggedButNotThisUsersSession", {DeniedVendor(true, kOtherUsersAcl)}, {kPackagedRule}, DoctorVerdict::Unusable,
-     {Problem::NoAccessEntry}, ""},
-    {"TaggedWithoutAnyAcl", {DeniedVendor(true)}, {kPackagedRule}, DoctorVerdict::Unusable, {Problem::NoAccessEntry}, ""},
+    {"RuleCommentedOut",
+     {DeniedVendor()},
+     {{"/etc/udev/rules.d", "70-ovrin.rules", "# " + kReaderRule}},
+     DoctorVerdict::Unusable,
+     {Problem::RuleMissing},
+     ""},
+    {"RuleOnlyInTheInstallPrefix",
+     {DeniedVendor()},
+     {{kInstallRules, "70-ovrin-reader.rules", kReaderRule}},
+     DoctorVerdict::Unusable,
+     {Problem::RuleNotRead},
+     ""},
+    {"RuleNotYetApplied",
+     {Keyboard(), DeniedVendor(false)},
+     {{"/etc/udev/rules.d", "70-mine.rules", kReaderRule}},
+     DoctorVerdict::Unusable,
+     {Problem::RuleNotApplied},
+     ""},
+    {"TaggedButNotThisUsersSession",
+     {DeniedVendor(true, kOtherUsersAcl)},
+     {kPackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::NoAccessEntry},
+     ""},
+    {"TaggedWithoutAnyAcl",
+     {DeniedVendor(true)},
+     {kPackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::NoAccessEntry},
+     ""},
     {"OnlyTheKeyboard", {Keyboard()}, {kPackagedRule}, DoctorVerdict::Unusable, {Problem::NoConfiguration}, ""},
-    {"DescriptorUnreadable", {{"hidraw2", 1, VendorDescriptor(), false, true, kSeatAcl, false}}, {kPackagedRule},
-     DoctorVerdict::Unusable, {Problem::NoLengths}, ""},
-    {"NodeGoneFromDev", {{"hidraw2", 1, VendorDescriptor(), false, true, kSeatAcl, true, false}}, {kPackagedRule},
-     DoctorVerdict::Unusable, {Problem::CannotOpen}, ""},
+    {"DescriptorUnreadable",
+     {{"hidraw2", 1, VendorDescriptor(), false, true, kSeatAcl, false}},
+     {kPackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::NoLengths},
+     ""},
+    {"NodeGoneFromDev",
+     {{"hidraw2", 1, VendorDescriptor(), false, true, kSeatAcl, true, false}},
+     {kPackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::CannotOpen},
+     ""},
     {"NoReader", {}, {kPackagedRule}, DoctorVerdict::Absent, {Problem::NoReader}, ""},
 };
 
@@ -113,7 +148,8 @@ protected:
     void SetUp() override
     {
         static std::atomic<int> counter{0};
-        m_root = fs::temp_directory_path() / ("ovrin-doctor-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        m_root = fs::temp_directory_path() /
+                 ("ovrin-doctor-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         fs::remove_all(m_root);
         fs::create_directories(m_root / "run/udev/data");
         fs::create_directories(m_root / "dev");
@@ -139,13 +175,14 @@ protected:
         const std::string path = "/dev/" + node.name;
         if (node.inDev) {
             std::ofstream(m_root / "dev" / node.name).put('\0');
-            fs::permissions(m_root / "dev" / node.name,
-                            node.denied ? fs::perms::owner_read | fs::perms::owner_write
-                                        : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                              fs::perms::group_write);
+            fs::permissions(m_root / "dev" / node.name, node.denied
+                                                            ? fs::perms::owner_read | fs::perms::owner_write
+                                                            : fs::perms::owner_read | fs::perms::owner_write |
+                                                                  fs::perms::group_read | fs::perms::group_write);
         }
         std::ofstream(m_root / ("run/udev/data/c247:" + std::to_string(minor)))
-            << "I:1234\n" << (node.tagged ? "G:uaccess\nQ:uaccess\n" : "G:systemd\n");
+            << "I:1234\n"
+            << (node.tagged ? "G:uaccess\nQ:uaccess\n" : "G:systemd\n");
         FakeDevice device = Interface(path, node.interfaceNumber, node.descriptor);
         device.openErrno = !node.inDev ? ENOENT : node.denied ? EACCES : 0;
         fake.AddDevice(device);
@@ -166,7 +203,9 @@ protected:
     {
         LinuxProbeCalls calls;
         // Run as root, access(2) would allow everything: the tree's verdict comes from the case.
-        calls.accessError = [this](const std::string& path) { return m_denied.contains(path) ? m_denied[path] : ENOENT; };
+        calls.accessError = [this](const std::string& path) {
+            return m_denied.contains(path) ? m_denied[path] : ENOENT;
+        };
         calls.accessAcl = [this](const std::string& path) -> std::expected<Bytes, int> {
             if (!m_acl.contains(path)) return std::unexpected(ENODATA);
             return m_acl[path];
@@ -274,7 +313,8 @@ TEST(UdevRecordHasTag, OnlyWholeTagLines)
 TEST(RulesNameTheReader, VendorAndProductOnOneLiveLine)
 {
     EXPECT_TRUE(RulesNameTheReader(kReaderRule));
-    EXPECT_TRUE(RulesNameTheReader("SUBSYSTEM==\"hidraw\", ATTRS{idvendor}==\"5131\", ATTRS{idproduct}==\"2007\", MODE=\"0666\""));
+    EXPECT_TRUE(RulesNameTheReader(
+        "SUBSYSTEM==\"hidraw\", ATTRS{idvendor}==\"5131\", ATTRS{idproduct}==\"2007\", MODE=\"0666\""));
     EXPECT_FALSE(RulesNameTheReader("  # " + kReaderRule));
     EXPECT_FALSE(RulesNameTheReader("ATTRS{idVendor}==\"5131\"\nATTRS{idProduct}==\"2007\"\n"));
     EXPECT_FALSE(RulesNameTheReader("ATTRS{idVendor}==\"51310\", ATTRS{idProduct}==\"2007\""));
