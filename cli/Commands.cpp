@@ -9,6 +9,7 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "cli/DoctorText.h"
@@ -253,9 +254,11 @@ int Runner::DescriptorOfReader(HidTransport& transport)
         return FailWithLastText(kExitNoReader);
     }
     std::optional<std::string> deniedPath;
+    std::set<std::string> tried;
     for (const HidDeviceInfo& device : *devices) {
-        // The interface the search would take: not the reader's keyboard.
+        // The interface the search would take: not the reader's keyboard, each path once.
         if (device.path.empty() || HeldCollection(device.usagePage, device.usage)) continue;
+        if (!tried.insert(device.path).second) continue;
         auto opened = transport.Open(device.path);
         if (!opened) {
             if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) deniedPath = device.path;

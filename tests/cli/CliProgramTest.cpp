@@ -393,6 +393,9 @@ TEST(CliDescriptorOfReader, WithoutAReaderThereIsNone)
     EXPECT_NE(denied.err.find("Permission denied opening the reader at sim:0"), std::string::npos);
     EXPECT_EQ(RunConfig({"--simulate=in-len=8,out-len=12", "descriptor"}).out,
               "input_len=8 output_len=12 feature_len=0 numbered=no\n");
+    // The configuration interface's, not the keyboard's listed before it.
+    EXPECT_EQ(RunConfig({"--simulate=composite", "descriptor"}).out,
+              "input_len=65 output_len=65 feature_len=0 numbered=no\n");
 }
 
 // ---- Listing and choosing the device ----
