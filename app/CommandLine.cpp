@@ -54,8 +54,8 @@ std::string SetupHelpText()
            "\n"
            "  --simulate[=FAULTS]  use the simulated reader instead of real ones; FAULTS is a\n"
            "                       comma-separated list of absent, denied, refuse, no-verdict,\n"
-           "                       write-timeout, read-timeout, unplug, version=TEXT, out-len=N,\n"
-           "                       in-len=N\n"
+           "                       write-timeout, read-timeout, unplug, composite, version=TEXT,\n"
+           "                       out-len=N, in-len=N\n"
            "  --help               show this text and exit\n"
            "  --version            show the version and exit\n";
 }

@@ -70,7 +70,7 @@ void AddFormatOptions(CLI::App& command, FormatText& text)
         command
             .add_option(std::string(option.name), text.sentinels[i],
                         std::string(option.start ? "start" : "end") + " sentinel of track " +
-                            std::to_string(option.track + 1) + ": one character, '' for none")
+                            std::to_string(option.track + 1) + ": one single-byte character, '' for none")
             ->type_name("C");
     }
     command.add_option("--tracks", text.tracks, "tracks to output: 123, 1, 2, 3, 12, 13 or 23 (default 123)")
@@ -88,8 +88,19 @@ std::expected<void, Stop> ApplyFormat(CLI::App& command, const FormatText& text,
         if (Utf8Characters(value) > 1) {
             return Usage(std::string(option.name) + " takes one character or '', not \"" + value + "\"");
         }
+        // The reader takes one byte: a character code page 936 holds in two, or not at all, is
+        // refused here rather than sent as its lead byte or as '?'.
         auto& field = option.start ? format.startSentinel : format.endSentinel;
-        field[option.track] = FirstCp936Byte(value);
+        if (value.empty()) {
+            field[option.track] = std::nullopt;
+            continue;
+        }
+        const auto bytes = ExactCp936FromUtf8(value);
+        if (!bytes || bytes->size() != 1) {
+            return Usage(std::string(option.name) + ": \"" + value +
+                         "\" is not a single-byte character in code page 936");
+        }
+        field[option.track] = static_cast<std::uint8_t>(bytes->front());
     }
     if (command.count("--tracks") != 0) {
         const auto tracks = TrackSet(text.tracks);
@@ -124,11 +135,14 @@ public:
 };
 
 constexpr std::string_view kFooter =
-    "FORMAT (set, frame): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one character; '' means none)\n"
+    "FORMAT (set, frame): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte character;\n"
+    "        '' means none)\n"
     "        --tracks 123 | 1 | 2 | 3 | 12 | 13 | 23 (default 123)\n"
     "        --cr packet | none | LIST of tracks, e.g. 13 (default packet)\n"
-    "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line;\n"
-    "             3 no reader; 4 a transfer failed (timeout, I/O error, unplugged).";
+    "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line or\n"
+    "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
+    "             or, for doctor, a reader present but unusable.\n"
+    "When the reader does not work, start with: ovrin-config doctor";
 
 std::string OneLine(std::string text)
 {
@@ -161,7 +175,7 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     std::string faults;
     app.add_flag("--simulate{}", faults,
                  "use the simulated reader; FAULTS: absent, denied, refuse, no-verdict, write-timeout, "
-                 "read-timeout, unplug, version=TEXT, out-len=N, in-len=N, separated by commas")
+                 "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, separated by commas")
         ->type_name("[=FAULTS]");
     std::string devicePath;
     app.add_option("--device", devicePath, "search only this device path")->type_name("PATH");
@@ -174,7 +188,10 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     bool json = false;
     app.add_flag("--json", json, "print the result as one JSON object");
 
-    app.add_subcommand("list", "readers present: path, vendor:product, version number");
+    app.add_subcommand("list", "every matching HID interface: path, vendor:product, release number, interface, "
+                               "usage page:usage, report lengths, role, product");
+    app.add_subcommand("doctor", "why the reader can or cannot be used here, with a remedy per problem; "
+                                 "never writes to a device");
     app.add_subcommand("version", "find the reader, print its firmware version text");
     FormatText setText;
     AddFormatOptions(*app.add_subcommand("set", "find the reader, send FORMAT; fields not given keep factory values"),
@@ -209,12 +226,12 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     if (const auto rest = app.remaining(true); !rest.empty()) {
         const std::string hint = SimulateFormHint(args, rest.front());
         if (commands.empty() && !rest.front().starts_with("-")) {
-            return Usage("unknown command \"" + rest.front() + "\"; commands: list, version, set, default, frame, descriptor" +
+            return Usage("unknown command \"" + rest.front() + "\"; commands: list, doctor, version, set, default, frame, descriptor" +
                          hint);
         }
         return Usage("unexpected argument \"" + rest.front() + "\"" + hint);
     }
-    if (commands.empty()) return Usage("no command given; commands: list, version, set, default, frame, descriptor");
+    if (commands.empty()) return Usage("no command given; commands: list, doctor, version, set, default, frame, descriptor");
 
     Request request;
     request.language = defaultLanguage;
@@ -232,6 +249,8 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     const std::string name = command.get_name();
     if (name == "list") {
         request.command = Command::List;
+    } else if (name == "doctor") {
+        request.command = Command::Doctor;
     } else if (name == "version") {
         request.command = Command::Version;
     } else if (name == "set" || name == "frame") {

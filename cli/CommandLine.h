@@ -12,7 +12,7 @@
 
 namespace ovrin::cli {
 
-enum class Command { List, Version, Set, Default, Frame, Descriptor };
+enum class Command { List, Doctor, Version, Set, Default, Frame, Descriptor };
 
 // What one run of ovrin-config is asked to do.
 struct Request {

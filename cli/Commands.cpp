@@ -9,15 +9,19 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <vector>
 
+#include "cli/DoctorText.h"
 #include "cli/ExitStatus.h"
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
 #include "cli/TraceTransport.h"
 #include "cli/VisibleText.h"
+#include "reader/Interfaces.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
+#include "reader/SimulatedProbe.h"
 #include "reader/hid/HexText.h"
 #include "reader/hid/ReportDescriptor.h"
 
@@ -36,13 +40,79 @@ void PrintJson(std::ostream& out, const json& object)
     out << object.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
 }
 
+std::string Hex4(unsigned value)
+{
+    std::array<char, 8> text{};
+    std::snprintf(text.data(), text.size(), "%04x", value & 0xFFFFU);
+    return text.data();
+}
+
+// The fields a script splits on first, the device's own name last, e.g.
+// /dev/hidraw3 5131:2007 0100 interface=1 usage=ff00:0001 input_len=65 output_len=65 role=configuration selected product="Card Reader"
+std::string ListLine(const InterfaceReport& report)
+{
+    const HidDeviceInfo& info = report.info;
+    std::string line = (info.path.empty() ? std::string("-") : info.path) + ' ' + Hex4(info.vendorId) + ':' + Hex4(info.productId) + ' ' +
+                       Hex4(info.versionNumber);
+    line += " interface=" + (info.interfaceNumber < 0 ? std::string("-") : std::to_string(info.interfaceNumber));
+    line += " usage=" + Hex4(info.usagePage) + ':' + Hex4(info.usage);
+    if (report.lengths) {
+        line += " input_len=" + std::to_string(report.lengths->input) +
+                " output_len=" + std::to_string(report.lengths->output);
+    } else {
+        line += " input_len=? output_len=?";
+    }
+    line += " role=" + std::string(RoleName(report.role));
+    if (report.selected) line += " selected";
+    line += " product=\"" + info.product + '"';
+    return line;
+}
+
+json ReaderJson(const InterfaceReport& report)
+{
+    const HidDeviceInfo& info = report.info;
+    json reader = {{"path", info.path},
+                   {"vendor_id", info.vendorId},
+                   {"product_id", info.productId},
+                   {"version", info.versionNumber},
+                   {"interface", info.interfaceNumber},
+                   {"usage_page", info.usagePage},
+                   {"usage", info.usage},
+                   {"input_len", nullptr},
+                   {"output_len", nullptr},
+                   {"product", info.product},
+                   {"role", RoleName(report.role)},
+                   {"selected", report.selected}};
+    if (report.lengths) {
+        reader["input_len"] = report.lengths->input;
+        reader["output_len"] = report.lengths->output;
+    }
+    std::string detail = report.detail;
+    if (!report.lengths) detail += (detail.empty() ? "" : "; ") + report.lengths.error();
+    if (!detail.empty()) reader["detail"] = detail;
+    return reader;
+}
+
+// For a face that gives no probe: doctor then tells only what the interfaces show.
+class BlindProbe final : public SystemProbe {
+public:
+    NodeFacts Node(const std::string& /*path*/) override
+    {
+        NodeFacts facts;
+        facts.note = "no probe of the platform";
+        return facts;
+    }
+    RuleSearch Rules() override { return {}; }
+    std::string UserName() override { return {}; }
+};
+
 // One run's context: the request, its streams and the texts shown so far.
 class Runner {
 public:
     Runner(const Request& request, const Transports& transports, Streams streams, const ReaderLinkOptions& options)
         : m_request(request), m_transports(transports), m_streams(streams), m_options(options),
           m_host(streams.err, request.language,
-                 request.command == Command::Default ? FormatSettings::Factory() : request.format)
+                 request.command == Command::Default ? FormatSettings::Factory() : request.format, request.trace)
     {
     }
 
@@ -53,6 +123,7 @@ private:
     int DescriptorFromFile(const std::string& file);
     int DescriptorOfReader(HidTransport& transport);
     int List(HidTransport& transport);
+    int Doctor(HidTransport& transport);
     int Version(HidTransport& transport);
     int Send(HidTransport& transport);
 
@@ -71,7 +142,14 @@ private:
 int Runner::Fail(int status, const std::string& text, bool alreadyShown)
 {
     if (!alreadyShown) m_streams.err << text << '\n';
-    if (m_request.json) PrintJson(m_streams.out, json{{"error", text}});
+    if (m_request.json) {
+        // The details the host was given, in order; null when the failure has none.
+        json detail = nullptr;
+        std::string joined;
+        for (const std::string& d : m_host.Details()) joined += (joined.empty() ? "" : "; ") + d;
+        if (!joined.empty()) detail = joined;
+        PrintJson(m_streams.out, json{{"error", text}, {"detail", detail}});
+    }
     return status;
 }
 
@@ -93,6 +171,7 @@ int Runner::Run()
 
     switch (m_request.command) {
     case Command::List: return List(*transport);
+    case Command::Doctor: return Doctor(*transport);
     case Command::Version: return Version(*transport);
     case Command::Set:
     case Command::Default: return Send(*transport);
@@ -147,17 +226,21 @@ int Runner::DescriptorFromFile(const std::string& file)
     in->read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (in->bad()) return Fail(kExitUsage, std::string(kProgram) + "cannot read " + name, false);
     const auto got = static_cast<std::size_t>(in->gcount());
+    // A file that cannot serve is bad input, never the reader's own refusal.
     if (got > kMaxDescriptorFileBytes) {
-        return Fail(kExitRefused, std::string(kProgram) + name + " is too large for a report descriptor", false);
+        return Fail(kExitUsage, std::string(kProgram) + name + " is too large for a report descriptor", false);
     }
     bytes.resize(got);
 
     const auto descriptor = DescriptorBytes(bytes);
-    if (!descriptor) return Fail(kExitRefused, std::string(kProgram) + name + ": " + descriptor.error(), false);
+    if (!descriptor) return Fail(kExitUsage, std::string(kProgram) + name + ": " + descriptor.error(), false);
+    if (descriptor->empty()) {
+        return Fail(kExitUsage, std::string(kProgram) + name + " holds no report descriptor: it is empty", false);
+    }
     const auto lengths = ParseReportDescriptor(*descriptor);
     if (!lengths) {
-        return Fail(kExitRefused, std::string(kProgram) + name + ": malformed report descriptor at " +
-                                      Describe(lengths.error()),
+        return Fail(kExitUsage, std::string(kProgram) + name + ": malformed report descriptor at " +
+                                    Describe(lengths.error()),
                     false);
     }
     return PrintLengths(*lengths);
@@ -172,15 +255,19 @@ int Runner::DescriptorOfReader(HidTransport& transport)
         return FailWithLastText(kExitNoReader);
     }
     std::optional<std::string> deniedPath;
+    std::set<std::string> tried;
     for (const HidDeviceInfo& device : *devices) {
-        if (device.path.empty()) continue;
+        // The interface the search would take: not the reader's keyboard, each path once.
+        if (device.path.empty() || HeldCollection(device.usagePage, device.usage)) continue;
+        if (!tried.insert(device.path).second) continue;
         auto opened = transport.Open(device.path);
         if (!opened) {
             if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) deniedPath = device.path;
             continue;
         }
+        // The reader's own descriptor failing is a reader that cannot be used, not bad input.
         const auto lengths = (*opened)->Lengths();
-        if (!lengths) return Fail(kExitRefused, std::string(kProgram) + lengths.error(), false);
+        if (!lengths) return Fail(kExitTransferFailed, std::string(kProgram) + lengths.error(), false);
         return PrintLengths(*lengths);
     }
     if (deniedPath) {
@@ -195,27 +282,42 @@ int Runner::List(HidTransport& transport)
 {
     const auto devices = transport.Enumerate(kReaderVendorId, kReaderProductId);
     if (!devices) {
+        m_host.ShowDetail(devices.error());
         m_host.SetStatus(std::string(Text(MessageId::FindListFailed, m_request.language)));
         return FailWithLastText(kExitNoReader);
     }
+    const std::vector<InterfaceReport> reports = ClassifyInterfaces(transport, *devices);
     if (m_request.json) {
         json readers = json::array();
-        for (const HidDeviceInfo& device : *devices) {
-            readers.push_back({{"path", device.path},
-                               {"vendor_id", device.vendorId},
-                               {"product_id", device.productId},
-                               {"version", device.versionNumber}});
-        }
+        for (const InterfaceReport& report : reports) readers.push_back(ReaderJson(report));
         PrintJson(m_streams.out, json{{"readers", readers}});
         return kExitDone;
     }
-    for (const HidDeviceInfo& device : *devices) {
-        std::array<char, 32> ids{};
-        std::snprintf(ids.data(), ids.size(), "%04x:%04x %04x", device.vendorId, device.productId,
-                      device.versionNumber);
-        m_streams.out << device.path << ' ' << ids.data() << '\n';
+    for (const InterfaceReport& report : reports) {
+        m_streams.out << ListLine(report) << '\n';
+        // The platform's texts name the path already.
+        if (!report.detail.empty()) m_host.ShowDetail(report.detail);
+        if (!report.lengths) m_host.ShowDetail(report.lengths.error());
     }
     return kExitDone;
+}
+
+int Runner::Doctor(HidTransport& transport)
+{
+    std::unique_ptr<SystemProbe> probe;
+    if (m_request.simulate) {
+        probe = MakeSimulatedProbe(*m_request.simulate);
+    } else if (m_transports.probe) {
+        probe = m_transports.probe();
+    }
+    if (!probe) probe = std::make_unique<BlindProbe>();
+    const DoctorReport report = RunDoctor(transport, *probe);
+    if (m_request.json) {
+        PrintJson(m_streams.out, DoctorJson(report, m_request.language));
+    } else {
+        m_streams.out << DoctorText(report, m_request.language);
+    }
+    return DoctorExitStatus(report);
 }
 
 int Runner::Version(HidTransport& transport)

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "reader/Doctor.h"
 #include "reader/HidTransport.h"
 #include "reader/ReaderLink.h"
 #include "reader/SimulatedReader.h"
@@ -16,6 +17,8 @@ namespace ovrin::cli {
 struct Transports {
     std::function<std::unique_ptr<HidTransport>(const SimulatedFaults&)> simulated;
     std::function<std::unique_ptr<HidTransport>()> hidapi;
+    // The platform around real readers, for doctor; none: doctor looks only at the interfaces.
+    std::function<std::unique_ptr<SystemProbe>()> probe = nullptr;
 };
 
 struct Streams {

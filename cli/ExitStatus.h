@@ -7,10 +7,11 @@ namespace ovrin::cli {
 // ovrin-config's exit statuses.
 enum ExitStatus : int {
     kExitDone = 0,
-    kExitRefused = 1,         // the reader refused the format or gave no verdict; input refused
-    kExitUsage = 2,           // bad command line
+    kExitRefused = 1,         // the reader refused the format or gave no verdict
+    kExitUsage = 2,           // bad command line, or an input file that cannot serve
     kExitNoReader = 3,        // no reader, access to it denied included
-    kExitTransferFailed = 4,  // timeout, I/O error, unplugged, or no report could be made
+    kExitTransferFailed = 4,  // timeout, I/O error, unplugged, no report could be made, a reader
+                              // that cannot be used, or a result that could not be written
 };
 
 constexpr int ExitStatusOf(Outcome outcome)

@@ -24,4 +24,10 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> PathFilterTransport::Open(c
     return m_inner.Open(path);
 }
 
+std::expected<ReportLengths, std::string> PathFilterTransport::LengthsOf(const std::string& path)
+{
+    if (path != m_path) return std::unexpected("not the device asked for: " + path);
+    return m_inner.LengthsOf(path);
+}
+
 }  // namespace ovrin::cli

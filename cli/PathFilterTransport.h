@@ -14,6 +14,7 @@ public:
     std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                    std::uint16_t productId) override;
     std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+    std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
 
 private:
     HidTransport& m_inner;

@@ -4,8 +4,8 @@
 
 namespace ovrin::cli {
 
-StreamHost::StreamHost(std::ostream& err, Language language, const FormatSettings& form)
-    : m_err(err), m_language(language), m_form(form)
+StreamHost::StreamHost(std::ostream& err, Language language, const FormatSettings& form, bool trace)
+    : m_err(err), m_language(language), m_form(form), m_trace(trace)
 {
 }
 
@@ -26,6 +26,18 @@ void StreamHost::ShowMessage(const std::string& text, const std::string& title, 
     m_lastText = text;
 }
 
+void StreamHost::ShowDetail(const std::string& detail)
+{
+    // One line each, whatever the platform's text holds.
+    std::string line = detail;
+    for (char& c : line) {
+        if (c == '\n' || c == '\r') c = ' ';
+    }
+    if (m_trace) m_err << "# " << line << '\n' << std::flush;
+    m_details.push_back(std::move(line));
+}
+
 const std::string& StreamHost::LastText() const { return m_lastText; }
+const std::vector<std::string>& StreamHost::Details() const { return m_details; }
 
 }  // namespace ovrin::cli

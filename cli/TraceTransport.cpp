@@ -51,4 +51,9 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> TraceTransport::Open(const 
     return std::make_unique<TraceDevice>(std::move(*opened), m_trace);
 }
 
+std::expected<ReportLengths, std::string> TraceTransport::LengthsOf(const std::string& path)
+{
+    return m_inner.LengthsOf(path);
+}
+
 }  // namespace ovrin::cli

@@ -5,6 +5,7 @@
 
 #include "cli/Cli.h"
 #include "reader/hid/HidapiTransport.h"
+#include "reader/hid/SystemProbe.h"
 
 int main(int argc, char** argv)
 {
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     const ovrin::cli::Transports transports{
         [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedTransport(faults); },
         [] { return ovrin::MakeHidapiTransport(); },
+        [] { return ovrin::MakeSystemProbe(); },
     };
     const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
     return ovrin::cli::RunCli(args, transports, language, {std::cin, std::cout, std::cerr});

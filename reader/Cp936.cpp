@@ -92,6 +92,14 @@ std::optional<std::uint8_t> FirstCp936Byte(std::string_view utf8)
     return static_cast<std::uint8_t>(out.front());
 }
 
+std::optional<std::string> ExactCp936FromUtf8(std::string_view utf8)
+{
+    Converter converter("GBK", "UTF-8");
+    std::string out;
+    if (!converter.Valid() || !converter.Convert(utf8, out)) return std::nullopt;
+    return out;
+}
+
 std::string Cp936FromUtf8(std::string_view utf8)
 {
     Converter converter("GBK", "UTF-8");

@@ -14,6 +14,10 @@ namespace ovrin {
 // lead byte, as the form's one-character edits send it.
 std::optional<std::uint8_t> FirstCp936Byte(std::string_view utf8);
 
+// The text in code page 936 exactly, or nullopt when it holds a character code page 936 cannot
+// hold or is not UTF-8: nothing is replaced.
+std::optional<std::string> ExactCp936FromUtf8(std::string_view utf8);
+
 // Code page 936 bytes to UTF-8; bytes that are not valid code page 936 become U+FFFD.
 std::string Utf8FromCp936(std::span<const std::uint8_t> cp936);
 

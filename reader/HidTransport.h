@@ -20,6 +20,14 @@ struct HidDeviceInfo {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     std::uint16_t versionNumber = 0;
+    // The USB interface and the top-level collection this entry stands for. hidapi lists one
+    // entry per collection, so one path may come several times; 0:0 where nothing is known.
+    int interfaceNumber = -1;
+    std::uint16_t usagePage = 0;
+    std::uint16_t usage = 0;
+    std::string product{};  // UTF-8, as the device names itself; may be empty
+    std::string manufacturer{};
+    std::string serial{};
 };
 
 // Report lengths as the original platform gives them: the longest report of the kind plus the
@@ -40,7 +48,8 @@ enum class IoStatus {
 struct IoResult {
     IoStatus status = IoStatus::Ok;
     std::size_t bytes = 0;
-    std::string error;  // platform text when status is Failed
+    std::string error;  // why it failed or timed out, for the trace; may be empty
+    int osError = 0;    // the platform's error number where it gave one
 };
 
 enum class OpenFailure {
@@ -81,6 +90,11 @@ public:
                                                                            std::uint16_t productId) = 0;
     // Opens one path for shared read and write.
     virtual std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) = 0;
+    // The report lengths of a listed path without opening it, where the backend can tell them.
+    virtual std::expected<ReportLengths, std::string> LengthsOf(const std::string& path)
+    {
+        return std::unexpected("no report lengths for " + path + " without opening it");
+    }
 };
 
 }  // namespace ovrin

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "reader/Cp936.h"
+#include "reader/Interfaces.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
 
@@ -18,6 +20,16 @@ enum class Command { SetFormat, Version };
 constexpr std::uint8_t kReportId = 0x00;  // of every command and of its reply
 // A bound for a device that sends other reports without end.
 constexpr int kMaxPassedOverReports = 256;
+
+// "write timed out: the write did not finish within 1000 ms", "read failed: Input/output error (errno 5)"
+std::string TransferDetail(std::string_view what, const IoResult& result)
+{
+    std::string text(what);
+    text += result.status == IoStatus::Timeout ? " timed out" : " failed";
+    if (!result.error.empty()) text += ": " + result.error;
+    if (result.osError != 0) text += " (errno " + std::to_string(result.osError) + ")";
+    return text;
+}
 
 }  // namespace
 
@@ -34,6 +46,7 @@ struct ReaderLink::Impl {
     {
         host.ShowMessage(std::string(Text(id, host.CurrentLanguage())), std::string(title), icon);
     }
+    void Detail(const std::string& text) { host.ShowDetail(text); }
     void Pause() const
     {
         if (options.sleep) {
@@ -70,6 +83,7 @@ Outcome ReaderLink::Impl::FindDevice()
 
     // Position by position; the first matching device that opens wins.
     std::optional<std::string> deniedPath;
+    std::set<std::string> tried;
     for (const HidDeviceInfo& entry : *list) {
         // No path: the detail failure ends the search at once, without Get Version.
         if (entry.path.empty()) {
@@ -78,12 +92,21 @@ Outcome ReaderLink::Impl::FindDevice()
         }
         // The identity comes with the list, so a device that is not the reader is never opened.
         if (entry.vendorId != kReaderVendorId || entry.productId != kReaderProductId) continue;
+        // A collection the original platform keeps for itself (the reader's keyboard) could not
+        // be opened there: it is passed over unopened, as a device that cannot be opened is.
+        if (const auto held = HeldCollection(entry.usagePage, entry.usage)) {
+            Detail("passed over " + entry.path + ": " + std::string(RoleName(*held)) + " collection");
+            continue;
+        }
+        // One node may carry several collections; it is tried once.
+        if (!tried.insert(entry.path).second) continue;
         // A device that cannot be opened is skipped without a message.
         auto opened = transport.Open(entry.path);
         if (!opened) {
             if (opened.error().kind == OpenFailure::PermissionDenied && !deniedPath) {
                 deniedPath = entry.path;
             }
+            Detail("cannot open " + entry.path + ": " + opened.error().message);
             continue;
         }
         m_hDevice = std::move(*opened);
@@ -142,6 +165,7 @@ Outcome ReaderLink::Impl::Exchange(Command command)
     // The report lengths.
     const auto lengths = m_hDevice->Lengths();
     if (!lengths) {
+        Detail(lengths.error());
         Status(MessageId::NoPreparsedData);
         return Outcome::NoReportInfo;
     }
@@ -153,6 +177,7 @@ Outcome ReaderLink::Impl::Exchange(Command command)
 
     // A report that cannot hold the frame is not sent.
     if (!built) {
+        Detail(Describe(built.error()));
         Status(MessageId::FrameRefused);
         return Outcome::FrameRefused;
     }
@@ -163,6 +188,7 @@ Outcome ReaderLink::Impl::Exchange(Command command)
     const IoResult written = m_hDevice->Write(report, options.transferLimit);
     const bool writeEnded = written.status == IoStatus::Ok;
     if (!writeEnded) {
+        Detail(TransferDetail("write", written));
         // A failed write is reported as a timed-out one: either way it did not happen.
         ReportWriteTimeout(command);
     } else {
@@ -173,7 +199,10 @@ Outcome ReaderLink::Impl::Exchange(Command command)
     std::array<std::uint8_t, kReplyBufferLength> buffer{};
     const std::span<std::uint8_t> reply(buffer.data(), std::min(lengths->input, buffer.size()));
     const IoResult read = ReadReply(reply, lengths->numbered);
-    if (read.status != IoStatus::Ok) return ReportReadTimeout(command);
+    if (read.status != IoStatus::Ok) {
+        Detail(TransferDetail("read", read));
+        return ReportReadTimeout(command);
+    }
 
     // The reply.
     return Interpret(command, reply, writeEnded);

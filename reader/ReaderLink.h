@@ -28,6 +28,9 @@ public:
     virtual void SetStatus(const std::string& text) = 0;
     // A modal box with an OK button; returns when it is closed.
     virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
+    // Why something failed, in the platform's words (an open refused, a transfer's error, lengths
+    // that cannot be had). Never card data. The window shows only its own texts and drops it.
+    virtual void ShowDetail(const std::string& /*detail*/) {}
 };
 
 // How a command ended, for callers that act on it (the CLI's exit status).

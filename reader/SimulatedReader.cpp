@@ -77,7 +77,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
     SimulatedFaults faults;
     if (commaList.empty()) return faults;
 
-    const std::array<std::pair<std::string_view, bool SimulatedFaults::*>, 7> kSwitches = {{
+    const std::array<std::pair<std::string_view, bool SimulatedFaults::*>, 8> kSwitches = {{
         {"absent", &SimulatedFaults::absent},
         {"denied", &SimulatedFaults::denied},
         {"refuse", &SimulatedFaults::refuse},
@@ -85,6 +85,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
         {"write-timeout", &SimulatedFaults::writeTimeout},
         {"read-timeout", &SimulatedFaults::readTimeout},
         {"unplug", &SimulatedFaults::unplug},
+        {"composite", &SimulatedFaults::composite},
     }};
 
     std::size_t start = 0;
@@ -106,7 +107,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
             if (it == kSwitches.end()) {
                 return std::unexpected("unknown simulated fault \"" + std::string(fault) +
                                        "\" (known: absent, denied, refuse, no-verdict, write-timeout, "
-                                       "read-timeout, unplug, version=TEXT, out-len=N, in-len=N)");
+                                       "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N)");
             }
             faults.*(it->second) = true;
         } else if (name == "version") {
@@ -130,6 +131,7 @@ struct SimulatedState {
     bool vanished = false;
     int openCount = 0;
     int writeCount = 0;
+    int keyboardWriteCount = 0;
     std::deque<std::vector<std::uint8_t>> pendingReplies;
     std::optional<std::array<std::uint8_t, kSetFormatFrameLength>> lastAcceptedFrame;
 
@@ -186,7 +188,7 @@ public:
         }
         ++m_state->writeCount;
         // Reported at once: the simulation does not wait out the limit.
-        if (m_state->faults.writeTimeout) return {IoStatus::Timeout, 0, {}};
+        if (m_state->faults.writeTimeout) return {IoStatus::Timeout, 0, "the simulated write does not complete"};
         if (!m_state->faults.readTimeout) m_state->Answer(report);
         return {IoStatus::Ok, report.size(), {}};
     }
@@ -194,7 +196,7 @@ public:
     IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds /*limit*/) override
     {
         if (m_state->vanished) return {IoStatus::Failed, 0, "the simulated reader is unplugged"};
-        if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, {}};
+        if (m_state->pendingReplies.empty()) return {IoStatus::Timeout, 0, "no reply from the simulated reader"};
         const std::vector<std::uint8_t> reply = std::move(m_state->pendingReplies.front());
         m_state->pendingReplies.pop_front();
         // Every reply is a whole input report; one longer than the buffer is refused, as the
@@ -215,6 +217,32 @@ private:
     std::shared_ptr<SimulatedState> m_state;
 };
 
+// The keyboard interface of a composite reader. It opens, as a keyboard's hidraw node does on
+// Linux, and takes what is written to it without a word: a reader answers only on its
+// configuration interface.
+class SimulatedKeyboard final : public HidDevice {
+public:
+    explicit SimulatedKeyboard(std::shared_ptr<SimulatedState> state) : m_state(std::move(state)) {}
+
+    std::expected<ReportLengths, std::string> Lengths() override
+    {
+        return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
+    }
+    IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds /*limit*/) override
+    {
+        ++m_state->keyboardWriteCount;
+        return {IoStatus::Ok, report.size(), {}};
+    }
+    IoResult Read(std::span<std::uint8_t> /*buffer*/, std::chrono::milliseconds /*limit*/) override
+    {
+        return {IoStatus::Timeout, 0, "no key pressed"};
+    }
+    void DiscardPendingInput() override {}
+
+private:
+    std::shared_ptr<SimulatedState> m_state;
+};
+
 }  // namespace
 
 SimulatedTransport::SimulatedTransport(SimulatedFaults faults)
@@ -230,29 +258,59 @@ std::expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enume
     std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidDeviceInfo> devices;
-    if (!m_state->faults.absent && !m_state->vanished && vendorId == kReaderVendorId &&
-        productId == kReaderProductId) {
-        devices.push_back({std::string(kSimulatedPath), kReaderVendorId, kReaderProductId,
-                           kSimulatedVersionNumber});
+    if (m_state->faults.absent || m_state->vanished || vendorId != kReaderVendorId ||
+        productId != kReaderProductId) {
+        return devices;
     }
+    HidDeviceInfo reader;
+    reader.path = kSimulatedPath;
+    reader.vendorId = kReaderVendorId;
+    reader.productId = kReaderProductId;
+    reader.versionNumber = kSimulatedVersionNumber;
+    reader.interfaceNumber = m_state->faults.composite ? 1 : 0;
+    reader.usagePage = 0xFF00;
+    reader.usage = 0x0001;
+    reader.product = kSimulatedProduct;
+    if (m_state->faults.composite) {
+        // Interface 0 comes first, as udev lists the nodes.
+        HidDeviceInfo keyboard = reader;
+        keyboard.path = kSimulatedKeyboardPath;
+        keyboard.interfaceNumber = 0;
+        keyboard.usagePage = 0x01;
+        keyboard.usage = 0x06;
+        devices.push_back(std::move(keyboard));
+    }
+    devices.push_back(std::move(reader));
     return devices;
 }
 
 std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(const std::string& path)
 {
-    if (m_state->faults.absent || m_state->vanished || path != kSimulatedPath) {
+    const bool keyboard = m_state->faults.composite && path == kSimulatedKeyboardPath;
+    if (m_state->faults.absent || m_state->vanished || (path != kSimulatedPath && !keyboard)) {
         return std::unexpected(OpenError{OpenFailure::Gone, "no simulated reader at " + path});
     }
     if (m_state->faults.denied) {
         return std::unexpected(OpenError{OpenFailure::PermissionDenied, "permission denied: " + path});
     }
+    if (keyboard) return std::make_unique<SimulatedKeyboard>(m_state);
     ++m_state->openCount;
     // The reader goes once it has been opened; the device still holds its state.
     if (m_state->faults.unplug) m_state->vanished = true;
     return std::make_unique<SimulatedDevice>(m_state);
 }
 
+std::expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const std::string& path)
+{
+    if (m_state->faults.composite && path == kSimulatedKeyboardPath) {
+        return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
+    }
+    if (path != kSimulatedPath) return std::unexpected("no simulated reader at " + path);
+    return ReportLengths{m_state->faults.inputLength, m_state->faults.outputLength, 0, false};
+}
+
 int SimulatedTransport::OpenCount() const { return m_state->openCount; }
+int SimulatedTransport::KeyboardWriteCount() const { return m_state->keyboardWriteCount; }
 int SimulatedTransport::WriteCount() const { return m_state->writeCount; }
 bool SimulatedTransport::Vanished() const { return m_state->vanished; }
 

@@ -19,6 +19,11 @@ inline constexpr std::string_view kSimulatedPath = "sim:0";
 inline constexpr std::uint16_t kSimulatedVersionNumber = 0x0100;
 inline constexpr std::size_t kSimulatedReportLength = 65;
 inline constexpr std::string_view kSimulatedVersionText = "SIM-V1.2";
+inline constexpr std::string_view kSimulatedProduct = "Ovrin card reader (simulated)";
+// The keyboard interface of a composite reader: a boot keyboard, LED output report of one byte.
+inline constexpr std::string_view kSimulatedKeyboardPath = "sim:keyboard";
+inline constexpr std::size_t kSimulatedKeyboardInputLength = 9;
+inline constexpr std::size_t kSimulatedKeyboardOutputLength = 2;
 
 // The faults of one simulated reader; all off is a healthy reader.
 struct SimulatedFaults {
@@ -29,6 +34,7 @@ struct SimulatedFaults {
     bool writeTimeout = false;  // writes do not complete in time; the frame never arrives
     bool readTimeout = false;   // no reply arrives in time
     bool unplug = false;        // the reader vanishes once opened: transfers fail
+    bool composite = false;     // its keyboard interface is listed before the configuration interface
     std::string versionText{kSimulatedVersionText};  // UTF-8; sent in code page 936
     std::size_t outputLength = kSimulatedReportLength;
     std::size_t inputLength = kSimulatedReportLength;
@@ -54,10 +60,12 @@ public:
     std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                    std::uint16_t productId) override;
     std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+    std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
 
     // For tests and demos.
     int OpenCount() const;
-    int WriteCount() const;
+    int WriteCount() const;          // to the configuration interface
+    int KeyboardWriteCount() const;  // to the keyboard interface of a composite reader
     std::optional<FormatSettings> LastAcceptedFormat() const;
     std::optional<std::array<std::uint8_t, 12>> LastAcceptedFrame() const;
     bool Vanished() const;

@@ -10,7 +10,7 @@ namespace ovrin {
 namespace {
 
 // hidapi's texts are wide strings (UTF-32 here); a bound keeps a runaway text from a broken
-// library short.
+// library or device short.
 constexpr std::size_t kMaxErrorChars = 1024;
 
 void AppendUtf8(std::string& out, char32_t c)
@@ -62,7 +62,13 @@ std::string HidapiErrorText(const HidapiCalls& calls, hid_device* device)
 {
     const wchar_t* text = calls.error ? calls.error(device) : nullptr;
     if (text == nullptr || *text == L'\0') return "unknown error";
+    return Utf8FromWide(text);
+}
+
+std::string Utf8FromWide(const wchar_t* text)
+{
     std::string out;
+    if (text == nullptr) return out;
     for (std::size_t i = 0; i < kMaxErrorChars && text[i] != L'\0'; ++i) {
         AppendUtf8(out, static_cast<char32_t>(text[i]));
     }

@@ -38,6 +38,9 @@ HidapiCalls SystemHidapiCalls();
 // hid_error's text as UTF-8; "unknown error" when there is none.
 std::string HidapiErrorText(const HidapiCalls& calls, hid_device* device);
 
+// One of hidapi's wide strings (a product name, a serial) as UTF-8, bounded; "" for null.
+std::string Utf8FromWide(const wchar_t* text);
+
 // Deleters, so that every handle and list has exactly one owner.
 struct HidDeviceCloser {
     std::shared_ptr<const HidapiCalls> calls;

@@ -1,6 +1,7 @@
 #include "reader/hid/HidapiDevice.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <condition_variable>
 #include <mutex>
@@ -141,10 +142,12 @@ IoResult HidapiDevice::Write(std::span<const std::uint8_t> report, std::chrono::
     job->report.assign(report.begin(), report.end());
     try {
         std::thread([open = m_open, job] {
+            errno = 0;
             const int written = open->calls->write(open->handle.get(), job->report.data(), job->report.size());
+            const int osError = errno;
             IoResult outcome;
             if (written < 0) {
-                outcome = {IoStatus::Failed, 0, HidapiErrorText(*open->calls, open->handle.get())};
+                outcome = {IoStatus::Failed, 0, HidapiErrorText(*open->calls, open->handle.get()), osError};
             } else {
                 outcome = {IoStatus::Ok, static_cast<std::size_t>(written), {}};
             }
@@ -180,9 +183,11 @@ IoResult HidapiDevice::Read(std::span<std::uint8_t> buffer, std::chrono::millise
     // such a report is refused whole rather than passed on cut.
     const std::size_t room = buffer.size() - idBytes;
     std::vector<std::uint8_t> scratch(room + 1);
+    errno = 0;
     const int got = m_open->calls->readTimeout(m_open->handle.get(), scratch.data(), scratch.size(),
                                                RemainingMilliseconds(deadline));
-    if (got < 0) return {IoStatus::Failed, 0, HidapiErrorText(*m_open->calls, m_open->handle.get())};
+    const int osError = errno;
+    if (got < 0) return {IoStatus::Failed, 0, HidapiErrorText(*m_open->calls, m_open->handle.get()), osError};
     if (got == 0) return {IoStatus::Timeout, 0, "no input report within " + LimitText(limit)};
     const auto count = static_cast<std::size_t>(got);
     if (count > room) {

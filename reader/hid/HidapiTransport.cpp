@@ -20,7 +20,7 @@ OpenFailure ClassifyOpenFailure(int openErrno, int accessErrno)
     return OpenFailure::Other;
 }
 
-std::expected<ReportLengths, std::string> LengthsOf(const HidapiCalls& calls, const std::string& path)
+std::expected<ReportLengths, std::string> DescriptorLengths(const HidapiCalls& calls, const std::string& path)
 {
     auto descriptor = calls.reportDescriptor(path);
     if (!descriptor) return std::unexpected(descriptor.error());
@@ -46,10 +46,25 @@ std::expected<std::vector<HidDeviceInfo>, std::string> HidapiTransport::Enumerat
     std::vector<HidDeviceInfo> devices;
     for (const hid_device_info* entry = list.get(); entry != nullptr; entry = entry->next) {
         if (entry->vendor_id != vendorId || entry->product_id != productId) continue;
-        devices.push_back(HidDeviceInfo{entry->path != nullptr ? std::string(entry->path) : std::string(),
-                                        entry->vendor_id, entry->product_id, entry->release_number});
+        HidDeviceInfo info;
+        if (entry->path != nullptr) info.path = entry->path;
+        info.vendorId = entry->vendor_id;
+        info.productId = entry->product_id;
+        info.versionNumber = entry->release_number;
+        info.interfaceNumber = entry->interface_number;
+        info.usagePage = entry->usage_page;
+        info.usage = entry->usage;
+        info.product = Utf8FromWide(entry->product_string);
+        info.manufacturer = Utf8FromWide(entry->manufacturer_string);
+        info.serial = Utf8FromWide(entry->serial_number);
+        devices.push_back(std::move(info));
     }
     return devices;
+}
+
+std::expected<ReportLengths, std::string> HidapiTransport::LengthsOf(const std::string& path)
+{
+    return DescriptorLengths(*m_calls, path);
 }
 
 std::expected<std::unique_ptr<HidDevice>, OpenError> HidapiTransport::Open(const std::string& path)
@@ -59,11 +74,12 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> HidapiTransport::Open(const
     const int openErrno = errno;
     if (raw == nullptr) {
         const int accessErrno = m_calls->accessError ? m_calls->accessError(path) : 0;
-        return std::unexpected(
-            OpenError{ClassifyOpenFailure(openErrno, accessErrno), HidapiErrorText(*m_calls, nullptr)});
+        std::string message = HidapiErrorText(*m_calls, nullptr);
+        if (openErrno != 0) message += " (errno " + std::to_string(openErrno) + ")";
+        return std::unexpected(OpenError{ClassifyOpenFailure(openErrno, accessErrno), std::move(message)});
     }
     HidDeviceHandle handle(raw, HidDeviceCloser{m_calls});
-    auto lengths = LengthsOf(*m_calls, path);
+    auto lengths = DescriptorLengths(*m_calls, path);
     return std::make_unique<HidapiDevice>(m_calls, std::move(handle), std::move(lengths));
 }
 

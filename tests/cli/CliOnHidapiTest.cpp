@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "FakeHidapi.h"
@@ -123,8 +125,69 @@ TEST_F(CliOnHidapi, DeviceRestrictsTheSearchToItsPath)
     EXPECT_EQ(run.out, "B\n");
     EXPECT_EQ(fake.OpenedPaths(), Lines{"/dev/hidraw2"});
 
-    EXPECT_EQ(Invoke({"list"}).out, "/dev/hidraw1 5131:2007 0100\n/dev/hidraw2 5131:2007 0100\n");
-    EXPECT_EQ(Invoke({"--device", "/dev/hidraw2", "list"}).out, "/dev/hidraw2 5131:2007 0100\n");
+    const std::string fields = " 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration";
+    const std::string product = " product=\"Card Reader\"";
+    EXPECT_EQ(Invoke({"list"}).out,
+              "/dev/hidraw1" + fields + " selected" + product + "\n/dev/hidraw2" + fields + product + "\n");
+    EXPECT_EQ(Invoke({"--device", "/dev/hidraw2", "list"}).out, "/dev/hidraw2" + fields + " selected" + product + "\n");
+}
+
+TEST_F(CliOnHidapi, TraceAndJsonGiveThePlatformsReasonForAFailedTransfer)
+{
+    fake.AddDevice(Reader("/dev/hidraw1"));
+    fake.SetWriteMode(testing::WriteMode::Fail);
+    const CliRun traced = Invoke({"--trace", "version"});
+    EXPECT_EQ(traced.exitStatus, 4);
+    const Lines lines = SplitLines(traced.err);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "# write failed: Input/output error (errno 5)"), lines.end())
+        << traced.err;
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.starts_with("# "); }), 2)
+        << traced.err;  // the write's reason and the read's
+
+    const CliRun json = Invoke({"--json", "version"});
+    const auto object = nlohmann::json::parse(json.out);
+    EXPECT_EQ(object["error"], "Receive data timeout!");
+    EXPECT_NE(object["detail"].get<std::string>().find("write failed: Input/output error (errno 5)"), std::string::npos)
+        << object;
+    // Without --trace nothing of it reaches standard error.
+    EXPECT_EQ(Invoke({"version"}).err.find("# "), std::string::npos);
+}
+
+TEST_F(CliOnHidapi, AnOpenRefusedIsToldWithTheLibrarysTextAndErrno)
+{
+    fake.AddDevice(Reader("/dev/hidraw1", EACCES));
+    const CliRun run = Invoke({"--trace", "--json", "version"});
+    EXPECT_EQ(run.exitStatus, 3);
+    EXPECT_NE(run.err.find("# cannot open /dev/hidraw1: Failed to open a device with path '/dev/hidraw1' (errno 13)"),
+              std::string::npos)
+        << run.err;
+    const auto object = nlohmann::json::parse(run.out);
+    EXPECT_NE(object["detail"].get<std::string>().find("(errno 13)"), std::string::npos) << object;
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+class FullBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(CliOnHidapi, AResultThatCannotBeWrittenIsNeverASuccess)
+{
+    fake.AddDevice(Reader("/dev/hidraw1"));
+    const cli::Transports transports{
+        [](const SimulatedFaults& faults) { return MakeSimulatedTransport(faults); },
+        [this] { return std::make_unique<HidapiTransport>(fake.Calls()); },
+    };
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"list"}, {"frame"}, {"--json", "descriptor"}, {"--help"}, {"--simulate", "doctor"}}) {
+        FullBuffer full;
+        std::ostream out(&full);
+        std::istringstream in;
+        std::ostringstream err;
+        EXPECT_EQ(cli::RunCli(args, transports, Language::English, {in, out, err}), 4) << args.back();
+        EXPECT_NE(err.str().find("cannot write the result to standard output"), std::string::npos) << err.str();
+    }
 }
 
 TEST_F(CliOnHidapi, DescriptorOfTheReaderComesFromItsReportDescriptor)
@@ -142,7 +205,7 @@ TEST_F(CliOnHidapi, AReaderWithAMalformedDescriptorIsRefusedNamingTheOffset)
     device.descriptor = {0x05, 0x01, 0xB4};
     fake.AddDevice(device);
     const CliRun run = Invoke({"descriptor"});
-    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.exitStatus, 4);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("offset 2: Pop without Push"), std::string::npos) << run.err;
 }

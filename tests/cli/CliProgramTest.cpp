@@ -241,8 +241,10 @@ TEST(CliJson, EveryFailureIsAnErrorObject)
         const ProgramRun run = RunConfig(f.args);
         EXPECT_EQ(run.exitStatus, f.exitStatus) << run.err;
         const auto json = JsonOf(run);
-        ASSERT_TRUE(json.is_object() && json.size() == 1 && json.contains("error")) << run.out;
+        ASSERT_TRUE(json.is_object() && json.size() == 2 && json.contains("error") && json.contains("detail"))
+            << run.out;
         EXPECT_TRUE(json["error"].is_string());
+        EXPECT_TRUE(json["detail"].is_string() || json["detail"].is_null()) << run.out;
         if (!f.error.empty()) {
             EXPECT_EQ(json["error"], f.error);
         }
@@ -270,8 +272,8 @@ const std::vector<FrameCase> kFrames = {
     {"CrAfterTracks1And2", {"--cr", "12"}, "00 02 30 25 3F 3B 3F 2B 3F 37 36 03"},
     {"NoCr", {"--cr", "none"}, "00 02 30 25 3F 3B 3F 2B 3F 37 30 03"},
     {"CrAfterPacket", {"--cr", "packet"}, "00 02 30 25 3F 3B 3F 2B 3F 37 38 03"},
-    // A Chinese character goes out as its first code page 936 byte: 中 is D6 D0.
-    {"ChineseSentinel", {"--ss1", "中"}, "00 02 30 D6 3F 3B 3F 2B 3F 37 38 03"},
+    // Any character code page 936 holds in one byte, ASCII and beyond.
+    {"PunctuationSentinels", {"--ss1", "!", "--es3", "~"}, "00 02 30 21 3F 3B 3F 2B 7E 37 38 03"},
 };
 
 class CliFrame : public ::testing::TestWithParam<FrameCase> {};
@@ -341,18 +343,37 @@ TEST_F(CliDescriptor, HexTextRawBytesAndStandardInputGiveOneLine)
 TEST_F(CliDescriptor, AMalformedDescriptorNamesItsOffset)
 {
     const ProgramRun popped = RunConfig({"descriptor", File("pop.hex", "05 01 B4\n")});
-    EXPECT_EQ(popped.exitStatus, 1);
+    EXPECT_EQ(popped.exitStatus, 2);
     EXPECT_EQ(popped.out, "");
     EXPECT_NE(popped.err.find("offset 2"), std::string::npos) << popped.err;
     EXPECT_EQ(SplitLines(popped.err).size(), 1U);
 
     const ProgramRun cut = RunConfig({"descriptor", "-"}, {}, std::string("\x05\x01\x06\x00", 4));
-    EXPECT_EQ(cut.exitStatus, 1);
+    EXPECT_EQ(cut.exitStatus, 2);
     EXPECT_NE(cut.err.find("offset 2"), std::string::npos) << cut.err;
 
     const ProgramRun notHex = RunConfig({"descriptor", File("bad.hex", "05 01 zz\n")});
-    EXPECT_EQ(notHex.exitStatus, 1);
+    EXPECT_EQ(notHex.exitStatus, 2);
     EXPECT_NE(notHex.err.find("character 7"), std::string::npos) << notHex.err;
+}
+
+TEST_F(CliDescriptor, AnEditorsHexTextIsReadAndAnEmptyFileIsRefused)
+{
+    const std::string hex = "\xEF\xBB\xBF# 读卡器 — the reader's configuration interface\n" +
+                            ReadFile(kDescriptors + "/1532_00A3_0002_0001.hex") + "# end\n";
+    const ProgramRun run = RunConfig({"descriptor", File("bom.hex", hex)});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.out, "input_len=9 output_len=0 feature_len=91 numbered=no\n");
+
+    for (const std::string& empty : {std::string(), std::string(" \n# nothing here\n")}) {
+        const ProgramRun refused = RunConfig({"descriptor", File("empty.hex", empty)});
+        EXPECT_EQ(refused.exitStatus, 2);
+        EXPECT_EQ(refused.out, "");
+        EXPECT_NE(refused.err.find("empty"), std::string::npos) << refused.err;
+    }
+    const ProgramRun piped = RunConfig({"--json", "descriptor", "-"}, {}, "");
+    EXPECT_EQ(piped.exitStatus, 2);
+    EXPECT_TRUE(JsonOf(piped).contains("error"));
 }
 
 TEST_F(CliDescriptor, AFileThatCannotBeReadIsABadCommandLine)
@@ -372,13 +393,18 @@ TEST(CliDescriptorOfReader, WithoutAReaderThereIsNone)
     EXPECT_NE(denied.err.find("Permission denied opening the reader at sim:0"), std::string::npos);
     EXPECT_EQ(RunConfig({"--simulate=in-len=8,out-len=12", "descriptor"}).out,
               "input_len=8 output_len=12 feature_len=0 numbered=no\n");
+    // The configuration interface's, not the keyboard's listed before it.
+    EXPECT_EQ(RunConfig({"--simulate=composite", "descriptor"}).out,
+              "input_len=65 output_len=65 feature_len=0 numbered=no\n");
 }
 
 // ---- Listing and choosing the device ----
 
 TEST(Cli, ListAndDevicePath)
 {
-    EXPECT_EQ(RunConfig({"--simulate", "list"}).out, "sim:0 5131:2007 0100\n");
+    EXPECT_EQ(RunConfig({"--simulate", "list"}).out,
+              "sim:0 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
+              "selected product=\"Ovrin card reader (simulated)\"\n");
     const ProgramRun none = RunConfig({"--simulate=absent", "list"});
     EXPECT_EQ(none.exitStatus, 0);
     EXPECT_EQ(none.out, "");
@@ -388,6 +414,106 @@ TEST(Cli, ListAndDevicePath)
     const ProgramRun elsewhere = RunConfig({"--simulate", "--device", "/dev/hidraw9", "--lang", "en", "version"});
     EXPECT_EQ(elsewhere.exitStatus, 3);
     EXPECT_EQ(SplitLines(elsewhere.err), (Lines{"Device disconnected!", "No device connected!"}));
+}
+
+TEST(Cli, ListShowsBothInterfacesOfACompositeReaderWithTheirRoles)
+{
+    const ProgramRun run = RunConfig({"--simulate=composite", "list"});
+    EXPECT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(SplitLines(run.out),
+              (Lines{"sim:keyboard 5131:2007 0100 interface=0 usage=0001:0006 input_len=9 output_len=2 role=keyboard "
+                     "product=\"Ovrin card reader (simulated)\"",
+                     "sim:0 5131:2007 0100 interface=1 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
+                     "selected product=\"Ovrin card reader (simulated)\""}));
+
+    const auto json = JsonOf(RunConfig({"--simulate=composite,denied", "--json", "list"}));
+    ASSERT_EQ(json["readers"].size(), 2U) << json;
+    const auto& keyboard = json["readers"][0];
+    EXPECT_EQ(keyboard["interface"], 0);
+    EXPECT_EQ(keyboard["usage_page"], 1);
+    EXPECT_EQ(keyboard["usage"], 6);
+    EXPECT_EQ(keyboard["input_len"], 9);
+    EXPECT_EQ(keyboard["output_len"], 2);
+    EXPECT_EQ(keyboard["role"], "keyboard");
+    EXPECT_EQ(keyboard["selected"], false);
+    EXPECT_EQ(keyboard["product"], "Ovrin card reader (simulated)");
+    EXPECT_EQ(json["readers"][1]["role"], "denied");
+    EXPECT_EQ(json["readers"][1]["selected"], false);
+    EXPECT_TRUE(json["readers"][1]["detail"].is_string());
+
+    // The version query goes to the configuration interface, never to the keyboard.
+    const ProgramRun version = RunConfig({"--simulate=composite", "--trace", "version"});
+    EXPECT_EQ(version.exitStatus, 0) << version.err;
+    EXPECT_EQ(version.out, "SIM-V1.2\n");
+    EXPECT_NE(version.err.find("# passed over sim:keyboard: keyboard collection"), std::string::npos) << version.err;
+}
+
+// ---- doctor ----
+
+struct DoctorCase {
+    std::string faults;
+    int exitStatus;
+    std::string english;  // the verdict line, then the start of each problem line
+    std::string chinese;
+    std::vector<std::string> problems;
+};
+
+const std::vector<DoctorCase> kDoctorCases = {
+    {"", 0, "Verdict: the reader at sim:0 is usable.", "结论:sim:0 上的读卡器可以使用。", {}},
+    {"composite", 0, "Verdict: the reader at sim:0 is usable.", "结论:sim:0 上的读卡器可以使用。", {}},
+    {"absent", 3, "Verdict: no reader is present.", "结论:没有读卡器。", {"no-reader"}},
+    {"denied", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。", {"rule-missing"}},
+    {"composite,denied", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。",
+     {"rule-missing"}},
+    {"out-len=8", 4, "Verdict: a reader is present but cannot be used.", "结论:读卡器已连接,但无法使用。",
+     {"reports-too-short"}},
+};
+
+TEST(CliDoctor, EachSimulatedFaultGetsItsVerdictAndRemedyInBothLanguages)
+{
+    for (const DoctorCase& c : kDoctorCases) {
+        SCOPED_TRACE(c.faults);
+        const std::string simulate = "--simulate" + (c.faults.empty() ? "" : "=" + c.faults);
+        for (const bool chinese : {false, true}) {
+            const ProgramRun run = RunConfig({simulate, "--lang", chinese ? "zh" : "en", "doctor"});
+            EXPECT_EQ(run.exitStatus, c.exitStatus) << run.out << run.err;
+            const Lines lines = SplitLines(run.out);
+            const auto verdict = std::find(lines.begin(), lines.end(), chinese ? c.chinese : c.english);
+            ASSERT_NE(verdict, lines.end()) << run.out;
+            // One line per problem after the verdict, each with its remedy.
+            EXPECT_EQ(static_cast<std::size_t>(lines.end() - verdict - 1), c.problems.size()) << run.out;
+            for (auto line = verdict + 1; line != lines.end(); ++line) {
+                EXPECT_NE(line->find(chinese ? "解决:" : "Remedy:"), std::string::npos) << *line;
+            }
+        }
+        const auto json = JsonOf(RunConfig({simulate, "--json", "doctor"}));
+        std::vector<std::string> problems;
+        for (const auto& problem : json["problems"]) problems.push_back(problem["problem"]);
+        EXPECT_EQ(problems, c.problems) << json;
+        EXPECT_EQ(json["verdict"], c.exitStatus == 0 ? "usable" : c.exitStatus == 3 ? "absent" : "unusable");
+    }
+}
+
+TEST(CliDoctor, NeverWritesAndTellsEachNodesFacts)
+{
+    const ProgramRun run = RunConfig({"--simulate=composite", "--trace", "--lang", "en", "doctor"});
+    EXPECT_EQ(run.err.find("> "), std::string::npos) << run.err;
+    const Lines lines = SplitLines(run.out);
+    for (const char* expected : {"sim:keyboard: interface 0", "  collection 0001:0006: keyboard, passed over",
+                                 "  report lengths: input 9, output 2", "sim:0: interface 1",
+                                 "  collection ff00:0001: configuration interface, the one the search takes",
+                                 "  node: present, owner root:root, mode 0660", "  open for reading and writing: yes",
+                                 "  access-control entry for user: yes", "  udev uaccess tag: yes",
+                                 "udev rule for 5131:2007: /usr/lib/udev/rules.d/70-ovrin-reader.rules"}) {
+        EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected << "\n" << run.out;
+    }
+    const auto json = JsonOf(RunConfig({"--simulate=denied", "--json", "doctor"}));
+    ASSERT_EQ(json["nodes"].size(), 1U) << json;
+    EXPECT_EQ(json["nodes"][0]["mode"], "0600");
+    EXPECT_EQ(json["nodes"][0]["can_open"], false);
+    EXPECT_EQ(json["nodes"][0]["acl_user"], false);
+    EXPECT_EQ(json["nodes"][0]["collections"][0]["role"], "denied");
+    EXPECT_EQ(json["selected"], nullptr);
 }
 
 TEST(Cli, GlobalOptionsMayFollowTheCommand)
@@ -462,6 +588,11 @@ const std::vector<BadCase> kBadCommandLines = {
     {"DeviceWithoutPath", {"list", "--device"}, "--device"},
     {"TwoCharacterSentinel", {"set", "--ss1", "ab"}, "--ss1"},
     {"TwoChineseCharacters", {"frame", "--es2", "中文"}, "--es2"},
+    // One character, but not one byte: refused, never sent as its lead byte or as '?'.
+    {"ChineseSentinelIsTwoBytes", {"frame", "--ss1", "中"}, "--ss1: \"中\" is not a single-byte character"},
+    {"SentinelCodePage936Lacks", {"set", "--es1", "é"}, "--es1: \"é\""},
+    {"SentinelOutsideCodePage936", {"frame", "--ss3", "😀"}, "--ss3"},
+    {"SentinelNotUtf8", {"frame", "--ss2", "\xFF"}, "--ss2"},
     {"TrackOutOfRange", {"set", "--tracks", "4"}, "--tracks"},
     {"TrackTwice", {"set", "--tracks", "11"}, "--tracks"},
     {"NoTrack", {"frame", "--tracks", ""}, "--tracks"},

@@ -30,14 +30,77 @@ struct Node {
     std::wstring lastError = L"Success";
 };
 
+// One listing as the library hands it out, with the strings its entries point to.
+struct Listing {
+    std::vector<hid_device_info> entries;
+    std::deque<std::wstring> strings;
+    std::deque<std::string> paths;
+};
+
+// hidapi's get_next_hid_usage: from pos, the next usage pair; 0 found, 1 done, -1 malformed.
+int NextUsagePair(const std::vector<std::uint8_t>& d, std::size_t& pos, std::uint16_t& page, std::uint16_t& usage)
+{
+    const bool initial = pos == 0;
+    bool usageFound = false;
+    bool pairReady = false;
+    const auto bytesAt = [&](std::size_t count, std::size_t at) -> std::uint32_t {
+        if (count == 0 || at + count >= d.size()) return 0;  // as hidapi: too few bytes read as 0
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count; ++i) value |= std::uint32_t{d[at + 1 + i]} << (8 * i);
+        return value;
+    };
+    while (pos < d.size()) {
+        const std::uint8_t key = d[pos];
+        std::size_t dataLength = 0;
+        std::size_t keySize = 1;
+        if ((key & 0xF0) == 0xF0 && pos + 1 < d.size()) {
+            dataLength = d[pos + 1];
+            keySize = 3;
+        } else {
+            const std::size_t code = key & 0x3U;
+            dataLength = code == 3 ? 4 : code;
+        }
+        switch (key & 0xFC) {
+        case 0x04: page = static_cast<std::uint16_t>(bytesAt(dataLength, pos)); break;
+        case 0x08:
+            usage = static_cast<std::uint16_t>(bytesAt(dataLength, pos));
+            usageFound = true;
+            break;
+        case 0xA0:
+            if (usageFound) pairReady = true;
+            usageFound = false;
+            break;
+        case 0x80:
+        case 0x90:
+        case 0xB0:
+        case 0xC0: usageFound = false; break;
+        default: break;
+        }
+        pos += dataLength + keySize;
+        if (pairReady) return 0;
+    }
+    return initial && usageFound ? 0 : 1;
+}
+
 }  // namespace
+
+std::vector<std::pair<std::uint16_t, std::uint16_t>> HidapiUsagePairs(const std::vector<std::uint8_t>& descriptor)
+{
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> pairs;
+    std::size_t pos = 0;
+    std::uint16_t page = 0;
+    std::uint16_t usage = 0;
+    while (NextUsagePair(descriptor, pos, page, usage) == 0) pairs.emplace_back(page, usage);
+    if (pairs.empty()) pairs.emplace_back(0, 0);
+    return pairs;
+}
 
 struct FakeHidapi::State {
     mutable std::mutex mutex;
     mutable std::condition_variable changed;
     std::vector<Node> nodes;
     std::deque<std::size_t> handles;  // a handle is the address of an element: the node's index
-    std::map<hid_device_info*, std::vector<hid_device_info>> lists;
+    std::map<hid_device_info*, Listing> lists;
     std::wstring globalError = L"Success";
     WriteMode writeMode = WriteMode::Complete;
     bool writesReleased = false;
@@ -76,19 +139,37 @@ HidapiCalls FakeHidapi::Calls() const
     HidapiCalls calls;
     calls.enumerate = [s](unsigned short, unsigned short) -> hid_device_info* {
         // Like hid_enumerate(0, 0): every device, whatever was asked; the backend must filter.
+        // Each entry owns copies of its strings, as hidapi's do.
         const std::lock_guard lock(s->mutex);
         if (s->nodes.empty()) return nullptr;
-        std::vector<hid_device_info> list(s->nodes.size());
-        for (std::size_t i = 0; i < s->nodes.size(); ++i) {
-            const FakeDevice& d = s->nodes[i].device;
-            list[i].path = d.path.empty() ? nullptr : const_cast<char*>(s->nodes[i].device.path.c_str());
-            list[i].vendor_id = d.vendorId;
-            list[i].product_id = d.productId;
-            list[i].release_number = d.releaseNumber;
+        Listing listing;
+        const auto wide = [&listing](const std::wstring& text) {
+            return const_cast<wchar_t*>(listing.strings.emplace_back(text).c_str());
+        };
+        for (const Node& node : s->nodes) {
+            const FakeDevice& d = node.device;
+            // A descriptor hidapi cannot read gives one entry without a usage.
+            const auto pairs = d.descriptorError ? HidapiUsagePairs({}) : HidapiUsagePairs(d.descriptor);
+            for (const auto& [page, usage] : pairs) {
+                hid_device_info entry{};
+                entry.path = d.path.empty() ? nullptr : listing.paths.emplace_back(d.path).data();
+                entry.vendor_id = d.vendorId;
+                entry.product_id = d.productId;
+                entry.release_number = d.releaseNumber;
+                entry.interface_number = d.interfaceNumber;
+                entry.usage_page = page;
+                entry.usage = usage;
+                entry.product_string = wide(d.product);
+                entry.manufacturer_string = wide(d.manufacturer);
+                entry.serial_number = wide(d.serial);
+                listing.entries.push_back(entry);
+            }
         }
-        for (std::size_t i = 0; i + 1 < list.size(); ++i) list[i].next = &list[i + 1];
-        hid_device_info* head = list.data();
-        s->lists.emplace(head, std::move(list));
+        for (std::size_t i = 0; i + 1 < listing.entries.size(); ++i) {
+            listing.entries[i].next = &listing.entries[i + 1];
+        }
+        hid_device_info* head = listing.entries.data();
+        s->lists.emplace(head, std::move(listing));
         return head;
     };
     calls.freeEnumeration = [s](hid_device_info* list) {
@@ -128,6 +209,7 @@ HidapiCalls FakeHidapi::Calls() const
         int result = static_cast<int>(length);
         if (node.vanished || s->writeMode == WriteMode::Fail) {
             node.lastError = node.vanished ? L"No such device" : L"Input/output error";
+            errno = node.vanished ? ENODEV : EIO;
             result = -1;
         } else if (node.replyToWrites) {
             node.input.push_back({false, *node.replyToWrites});
@@ -145,6 +227,7 @@ HidapiCalls FakeHidapi::Calls() const
         int result = 0;
         if (node.vanished) {
             node.lastError = L"No such device";
+            errno = ENODEV;
             result = -1;
         } else if (node.endless) {
             result = static_cast<int>(std::min<std::size_t>(length, 8));
@@ -154,6 +237,7 @@ HidapiCalls FakeHidapi::Calls() const
             node.input.pop_front();
             if (step.error) {
                 node.lastError = L"Input/output error";
+                errno = EIO;
                 result = -1;
             } else {
                 // hidraw hands out at most what was asked for.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -11,17 +12,27 @@
 
 namespace ovrin::testing {
 
-// One device the fake library knows.
+// One hidraw node the fake library knows. As hidapi 0.13's hidraw backend does, the listing gives
+// one entry per collection found in the node's descriptor, all with the node's path.
 struct FakeDevice {
     std::string path;
     std::uint16_t vendorId = kReaderVendorId;
     std::uint16_t productId = kReaderProductId;
     std::uint16_t releaseNumber = 0x0100;
+    int interfaceNumber = 0;
+    std::wstring product = L"Card Reader";
+    std::wstring manufacturer = L"Ovrin";
+    std::wstring serial;
     std::vector<std::uint8_t> descriptor;      // what the descriptor source gives
     std::optional<std::string> descriptorError; // set: the descriptor source fails with this
     int openErrno = 0;    // nonzero: hid_open_path fails and leaves errno so
     int accessErrno = 0;  // what access(2) says about the path
 };
+
+// The usage page and usage of each entry hidapi 0.13's hidraw backend lists for a node with this
+// report descriptor: a pair for every Collection item with a Usage in scope (nested ones too), or
+// the first Usage when there is no collection; one 0:0 entry when there is none at all.
+std::vector<std::pair<std::uint16_t, std::uint16_t>> HidapiUsagePairs(const std::vector<std::uint8_t>& descriptor);
 
 enum class WriteMode {
     Complete,  // the write returns the report's length

@@ -19,6 +19,7 @@ const std::vector<HexCase> kHexCases = {
     {"OneRun", "050109a1", {0x05, 0x01, 0x09, 0xA1}},
     {"LinesAndTabs", "  05\t01\r\n09 06\n", {0x05, 0x01, 0x09, 0x06}},
     {"Nothing", " \n", {}},
+    {"CommentLinesAndTrailingComments", "# mouse\n05 01 # Usage Page\n09 02#Usage\n", {0x05, 0x01, 0x09, 0x02}},
 };
 
 class HexText : public ::testing::TestWithParam<HexCase> {};
@@ -69,6 +70,21 @@ TEST(DescriptorBytes, TakesRawBytesAsTheyAreAndTextAsHex)
 
     const std::string bad = "05 01 xyz\n";
     EXPECT_FALSE(DescriptorBytes(Bytes(bad.begin(), bad.end())));
+}
+
+TEST(DescriptorBytes, HexTextFromAnEditorWithAByteOrderMarkAndNonAsciiComments)
+{
+    const Bytes expected = {0x05, 0x01, 0x09, 0x06};
+    for (const std::string& text : {std::string("\xEF\xBB\xBF" "05 01 09 06\n"),
+                                   std::string("# 读卡器的键盘接口 — keyboard\n05 01\n09 06 # Usage (Keyboard) ±\n"),
+                                   std::string("\xEF\xBB\xBF# café\r\n05 01 09 06\r\n")}) {
+        const auto bytes = DescriptorBytes(Bytes(text.begin(), text.end()));
+        ASSERT_TRUE(bytes) << text << ": " << bytes.error();
+        EXPECT_EQ(*bytes, expected) << text;
+    }
+    // Raw bytes that happen to hold a '#' stay raw bytes.
+    const Bytes raw = {0x05, 0x01, 0x23, 0x00, 0xFF, 0xC0};
+    EXPECT_EQ(DescriptorBytes(raw).value(), raw);
 }
 
 }  // namespace

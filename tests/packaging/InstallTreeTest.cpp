@@ -253,14 +253,14 @@ struct PageContract {
 };
 
 const std::vector<std::string> kFaults{"absent",        "denied",       "refuse", "no-verdict",
-                                       "write-timeout", "read-timeout", "unplug", "version=TEXT",
-                                       "out-len=N, in-len=N"};
+                                       "write-timeout", "read-timeout", "unplug", "composite",
+                                       "version=TEXT",  "out-len=N, in-len=N"};
 
 TEST_F(InstallTree, ManPagesCoverEveryOptionCommandFaultAndExitStatus)
 {
     std::vector<PageContract> pages{
         {"ovrin-config",
-         {"list", "version", "set", "default", "frame", "descriptor"},
+         {"list", "doctor", "version", "set", "default", "frame", "descriptor"},
          {"--simulate", "--device", "--lang", "--trace", "--json", "--help", "--version", "--ss1", "--es1",
           "--ss2", "--es2", "--ss3", "--es3", "--tracks", "--cr"},
          {"0", "1", "2", "3", "4"},

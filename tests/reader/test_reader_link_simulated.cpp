@@ -91,6 +91,26 @@ const Scenario kScenarios[] = {
                           AccessDeniedText("sim:0", Language::Chinese).c_str()))}},
          };
      }},
+    // The keyboard interface comes first and is passed over: the search shows what a plain one does.
+    {"composite", "composite",
+     [](const Pick& t) {
+         return std::vector<Step>{
+             {Cmd::Find, Outcome::Done, FoundThenVersion(t, "SIM-V1.2")},
+             {Cmd::Set, Outcome::Done,
+              {Status(t("Send data success", "发送数据成功")), Status(t("Set format OK!", "设置命令成功")),
+               InfoBox(t("Set format OK!", "设置命令成功"))}},
+         };
+     }},
+    {"compositeDenied", "composite,denied",
+     [](const Pick& t) {
+         return std::vector<Step>{
+             {Cmd::Find, Outcome::AccessDenied,
+              {Status(t("Device disconnected!", "设备未连接!")), Pause(),
+               Status(t("No device connected!", "设备尚未连接!")),
+               ErrorBox(t(AccessDeniedText("sim:0", Language::English).c_str(),
+                          AccessDeniedText("sim:0", Language::Chinese).c_str()))}},
+         };
+     }},
     {"refuse", "refuse",
      [](const Pick& t) {
          return std::vector<Step>{
@@ -330,6 +350,30 @@ TEST(SimulatedReaderLinkFrames, NoTrackAfterASuccessfulSearch)
     EXPECT_TRUE(link.IsConnected());
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("设备已连接,ver100"), Pause(), ErrorBox("至少要选择任意一个轨道输出")}));
     EXPECT_EQ(transport.WriteCount(), 0);
+}
+
+TEST(SimulatedReaderLinkFrames, ACompositeReadersKeyboardIsNeverOpenedOrWritten)
+{
+    SimulatedTransport transport(*ParseSimulatedFaults("composite"));
+    const auto list = transport.Enumerate(kReaderVendorId, kReaderProductId);
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2U);
+    EXPECT_EQ((*list)[0].path, kSimulatedKeyboardPath);
+    EXPECT_EQ((*list)[1].path, kSimulatedPath);
+
+    RecordingHost host;
+    ReaderLink link(transport, host, host.Options());
+    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    EXPECT_EQ(transport.OpenCount(), 1);
+    EXPECT_EQ(transport.WriteCount(), 2);
+    EXPECT_EQ(transport.KeyboardWriteCount(), 0);
+
+    // Opened on purpose, the keyboard's two-byte output report is the last guard: nothing is sent.
+    auto keyboard = transport.Open(std::string(kSimulatedKeyboardPath));
+    ASSERT_TRUE(keyboard);
+    ASSERT_TRUE((*keyboard)->Lengths());
+    EXPECT_EQ((*keyboard)->Lengths()->output, kSimulatedKeyboardOutputLength);
 }
 
 TEST(SimulatedReaderLinkFrames, TransportsArePerInstance)

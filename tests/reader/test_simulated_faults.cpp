@@ -18,7 +18,7 @@ TEST(ParseSimulatedFaults, EmptyIsHealthy)
 TEST(ParseSimulatedFaults, EveryFault)
 {
     const auto faults = ParseSimulatedFaults(
-        "absent,denied,refuse,no-verdict,write-timeout,read-timeout,unplug,version=V9 beta,out-len=8,in-len=2000");
+        "absent,denied,refuse,no-verdict,write-timeout,read-timeout,unplug,composite,version=V9 beta,out-len=8,in-len=2000");
     ASSERT_TRUE(faults) << faults.error();
     EXPECT_TRUE(faults->absent);
     EXPECT_TRUE(faults->denied);
@@ -27,6 +27,7 @@ TEST(ParseSimulatedFaults, EveryFault)
     EXPECT_TRUE(faults->writeTimeout);
     EXPECT_TRUE(faults->readTimeout);
     EXPECT_TRUE(faults->unplug);
+    EXPECT_TRUE(faults->composite);
     EXPECT_EQ(faults->versionText, "V9 beta");
     EXPECT_EQ(faults->outputLength, 8U);
     EXPECT_EQ(faults->inputLength, 2000U);

@@ -36,6 +36,10 @@ const ExpectedBox kVersionBox{kVersion, "Information", MessageIcon::Information,
 
 const ReaderCase kReaderCases[] = {
     {"FindShowsTheVersion", "", {ctl::kFindDevice}, kVersion, {kVersionBox}},
+    // The keyboard interface of a composite reader is listed first and passed over.
+    {"FindOnACompositeReader", "composite", {ctl::kFindDevice, ctl::kSetDevice}, {"设置命令成功", "Set format OK!"},
+     {kVersionBox,
+      {{"设置命令成功", "Set format OK!"}, "Information", MessageIcon::Information, {"设置命令成功", "Set format OK!"}}}},
     {"FindWithoutReader", "absent", {ctl::kFindDevice}, {"设备尚未连接!", "No device connected!"}, {}},
     {"FindWhileConnected", "", {ctl::kFindDevice, ctl::kFindDevice}, {"设备已连接!", "Detect Device OK!"},
      {kVersionBox}},

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <memory>
+
+#include "reader/Doctor.h"
+
+namespace ovrin {
+
+// The platform's own probe for doctor, chosen by the build.
+std::unique_ptr<SystemProbe> MakeSystemProbe();
+
+}  // namespace ovrin
