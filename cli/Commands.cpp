@@ -64,7 +64,7 @@ std::string ListLine(const InterfaceReport& report)
     }
     line += " role=" + std::string(RoleName(report.role));
     if (report.selected) line += " selected";
-    line += " product=\"" + info.product + '"';
+    line += " product=\"" + VisibleText(info.product) + '"';
     return line;
 }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/ExitStatus.h"
+#include "cli/VisibleText.h"
 
 namespace ovrin::cli {
 
@@ -164,7 +165,7 @@ std::string RoleText(const InterfaceReport& c, Language language)
 
 std::string LengthsText(const InterfaceReport& c, Language language)
 {
-    if (!c.lengths) return Pick({"cannot be read: ", "无法读取:"}, language) + c.lengths.error();
+    if (!c.lengths) return Pick({"cannot be read: ", "无法读取:"}, language) + VisibleText(c.lengths.error());
     return Fill(
         Fill(Pick({"input %i, output %o", "输入 %i,输出 %o"}, language), "%i", std::to_string(c.lengths->input)), "%o",
         std::to_string(c.lengths->output));
@@ -182,7 +183,7 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
     }
     for (const InterfaceReport& c : node.collections) {
         if (c.detail.empty()) continue;
-        out += "  " + Pick({"open failed: ", "打开失败:"}, language) + c.detail + '\n';
+        out += "  " + Pick({"open failed: ", "打开失败:"}, language) + VisibleText(c.detail) + '\n';
         break;  // the path was tried once
     }
     out += "  " + Pick({"report lengths: ", "报告长度:"}, language) + LengthsText(node.collections.front(), language) +

@@ -33,7 +33,7 @@ void StreamHost::ShowDetail(const std::string& detail)
     for (char& c : line) {
         if (c == '\n' || c == '\r') c = ' ';
     }
-    if (m_trace) m_err << "# " << line << '\n' << std::flush;
+    if (m_trace) m_err << "# " << VisibleText(line) << '\n' << std::flush;
     m_details.push_back(std::move(line));
 }
 

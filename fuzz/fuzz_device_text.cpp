@@ -1,6 +1,7 @@
-// Whatever a reader answers, ovrin-config's text output holds no control character but the line
-// breaks it writes itself: the input is the reply to the version query, as one input report, and
-// the command is `version` in either language. The line counts are those of a plain reply.
+// Whatever a reader says, ovrin-config's text output holds no control character but the line
+// breaks it writes itself. The first byte picks the language and the command: `version`, with the
+// rest as the reply to the version query, or `list`, with the rest as the reader's product string.
+// The line counts are those of a plain reply and a plain name.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -46,7 +47,10 @@ private:
 
 class AnsweringTransport final : public ovrin::HidTransport {
 public:
-    explicit AnsweringTransport(std::vector<std::uint8_t> reply) : m_reply(std::move(reply)) {}
+    AnsweringTransport(std::vector<std::uint8_t> reply, std::string product)
+        : m_reply(std::move(reply)), m_product(std::move(product))
+    {
+    }
 
     std::expected<std::vector<ovrin::HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                           std::uint16_t productId) override
@@ -56,6 +60,9 @@ public:
         info.vendorId = vendorId;
         info.productId = productId;
         info.versionNumber = 0x0100;
+        info.usagePage = 0xFF00;
+        info.usage = 0x0001;
+        info.product = m_product;
         return std::vector<ovrin::HidDeviceInfo>{info};
     }
     std::expected<std::unique_ptr<ovrin::HidDevice>, ovrin::OpenError> Open(const std::string&) override
@@ -65,6 +72,7 @@ public:
 
 private:
     std::vector<std::uint8_t> m_reply;
+    std::string m_product;
 };
 
 struct Output {
@@ -73,16 +81,17 @@ struct Output {
     std::string err;
 };
 
-Output RunVersion(const std::vector<std::uint8_t>& reply, const std::string& language)
+Output Run(const std::string& command, const std::vector<std::uint8_t>& reply, const std::string& product,
+           const std::string& language)
 {
     const ovrin::cli::Transports transports{
         [](const ovrin::SimulatedFaults&) -> std::unique_ptr<ovrin::HidTransport> { return nullptr; },
-        [reply] { return std::make_unique<AnsweringTransport>(reply); },
+        [reply, product] { return std::make_unique<AnsweringTransport>(reply, product); },
     };
     ovrin::ReaderLinkOptions options;
     options.transferLimit = std::chrono::milliseconds(0);
     options.sleep = [](std::chrono::milliseconds) {};
-    const std::vector<std::string> args = {"--lang", language, "version"};
+    const std::vector<std::string> args = {"--lang", language, command};
     std::istringstream in;
     std::ostringstream out;
     std::ostringstream err;
@@ -106,13 +115,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0) return 0;
     const std::string language = (data[0] & 1U) != 0 ? "zh" : "en";
-    const std::vector<std::uint8_t> reply(data + 1, data + std::min(size, kReportLength + 1));
+    const std::string command = (data[0] & 2U) != 0 ? "list" : "version";
+    const std::vector<std::uint8_t> plainReply = {0x00, 0x02, 0x05, 'V', 0x03};
+    const std::string plainProduct = "Card Reader";
 
-    static const Output plainEn = RunVersion({0x00, 0x02, 0x05, 'V', 0x03}, "en");
-    static const Output plainZh = RunVersion({0x00, 0x02, 0x05, 'V', 0x03}, "zh");
-    const Output& plain = language == "zh" ? plainZh : plainEn;
-
-    const Output run = RunVersion(reply, language);
+    std::vector<std::uint8_t> reply = plainReply;
+    std::string product = plainProduct;
+    if (command == "version") {
+        reply.assign(data + 1, data + std::min(size, kReportLength + 1));
+    } else {
+        product.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
+    }
+    const Output plain = Run(command, plainReply, plainProduct, language);
+    const Output run = Run(command, reply, product, language);
     FUZZ_CHECK(run.status == plain.status);
     CheckNoControls(run.out);
     CheckNoControls(run.err);

@@ -132,6 +132,20 @@ TEST_F(CliOnHidapi, DeviceRestrictsTheSearchToItsPath)
     EXPECT_EQ(Invoke({"--device", "/dev/hidraw2", "list"}).out, "/dev/hidraw2" + fields + " selected" + product + "\n");
 }
 
+TEST_F(CliOnHidapi, AProductStringsControlsAreShownNotObeyedAndJsonKeepsThem)
+{
+    FakeDevice reader = Reader("/dev/hidraw1");
+    reader.product = L"R\x1B]0;owned\x07\x9B" L"2J";
+    fake.AddDevice(reader);
+
+    const CliRun text = Invoke({"list"});
+    EXPECT_NE(text.out.find(" product=\"R\\x1B]0;owned\\x07\\u009B2J\"\n"), std::string::npos) << text.out;
+    EXPECT_EQ(std::count(text.out.begin(), text.out.end(), '\x1B'), 0);
+
+    const CliRun json = Invoke({"--json", "list"});
+    EXPECT_EQ(nlohmann::json::parse(json.out)["readers"][0]["product"], "R\x1B]0;owned\x07\xC2\x9B" "2J");
+}
+
 TEST_F(CliOnHidapi, TraceAndJsonGiveThePlatformsReasonForAFailedTransfer)
 {
     fake.AddDevice(Reader("/dev/hidraw1"));
