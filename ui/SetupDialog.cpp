@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 #include "ui/AboutDialog.h"
+#include "ui/Accessibility.h"
 #include "ui/Language.h"
 #include "ui/SentinelValidator.h"
 #include "ui/TemplateFonts.h"
@@ -120,6 +122,11 @@ void CSetupDialog::CreateControls()
             control.kind == ControlKind::AutoCheck) {
             widget->setFocusPolicy((control.styles & style::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         }
+        if (control.kind == ControlKind::AutoRadio || control.kind == ControlKind::AutoCheck) {
+            ClickOnAccessibleToggle(*static_cast<QAbstractButton*>(widget));
+        }
+        // The window has no default button: none is drawn as one, and Enter is handled below.
+        if (auto* push = qobject_cast<QPushButton*>(widget)) push->setAutoDefault(false);
         widget->setGeometry(rect);
     }
 }
@@ -127,6 +134,7 @@ void CSetupDialog::CreateControls()
 void CSetupDialog::BindLabel(CTextLabel& label, const ControlTemplate& control)
 {
     label.setParent(this);
+    if (&label == &m_lblStatus) MarkAsStatusLine(label);
     label.setObjectName(QString::number(control.id));
     label.setText(FromView(control.caption));
     StyleStatic(label, control);
@@ -183,6 +191,17 @@ void CSetupDialog::ConnectHandlers()
     onClick(ctl::kSetDevice, &CSetupDialog::OnSetDevice);
     onClick(ctl::kSetDefault, &CSetupDialog::OnSetDefaultFormat);
     onClick(ctl::kGetVersion, &CSetupDialog::OnGetVersion);
+    // Not handlers: the checked language is the radio group's tab stop, as a platform dialog's is.
+    for (const int id : {ctl::kChinese, ctl::kEnglish}) {
+        connect(Button(id), &QAbstractButton::toggled, this, &CSetupDialog::UpdateRadioTabStop);
+    }
+}
+
+void CSetupDialog::UpdateRadioTabStop()
+{
+    for (const int id : {ctl::kChinese, ctl::kEnglish}) {
+        Item(id)->setFocusPolicy(IsChecked(id) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 bool CSetupDialog::OnInitDialog()
@@ -219,6 +238,8 @@ bool CSetupDialog::OnInitDialog()
 
     FillDefaultFormat();
     Button(ctl::kFindDevice)->setFocus();
+    // Focus is drawn from the start, not only once the keyboard has moved it.
+    setAttribute(Qt::WA_KeyboardFocusChange);
     return true;
 }
 
@@ -226,6 +247,16 @@ void CSetupDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     m_sysMenu.popup(event->globalPos());
     event->accept();
+}
+
+// Shift+F10 asks the focused control for its menu, as the Menu key does; the edits show their
+// own, everything else the window's.
+void CSetupDialog::OpenMenuFromKeyboard()
+{
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    const QPoint local = target->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, local, target->mapToGlobal(local));
+    QCoreApplication::sendEvent(target, &menuEvent);
 }
 
 void CSetupDialog::OnSysCommand(unsigned nID)
@@ -236,12 +267,18 @@ void CSetupDialog::OnSysCommand(unsigned nID)
     }
 }
 
-// A focused push button takes Enter itself. Anywhere else Qt would press whichever button it
-// takes for the default, and a stray Enter in an edit or on a radio button would send a format
-// to the reader: the window has no default button, so Enter there does nothing.
+// Enter presses the focused push button. Anywhere else it does nothing: a stray Enter in an edit
+// or on a radio button must not send a format to the reader, and the window has no default button.
 void CSetupDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->parentWidget() == this && button->isEnabled()) button->click();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        OpenMenuFromKeyboard();
         event->accept();
         return;
     }

@@ -72,8 +72,11 @@ private:
     int GroupCaptionMiddle() const;
     void ConnectHandlers();
     bool OnInitDialog();
+    void UpdateRadioTabStop();
+    void OpenMenuFromKeyboard();
 
     void ApplyCaptions(bool english);
+    void ApplyAccessibleTexts(bool english);
     void OnTrackCr(int clickedId);
 
     // The platform's ways into a control, by identifier.
