@@ -95,12 +95,18 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
 }
 
 // Factories installed later are asked first, so this one comes after the application's own,
-// which the application object installs when it is made.
+// which the application object installs when it is made. Qt asks for a widget's interface as soon
+// as its text is set, even in its constructor, and keeps what it got: one made before the mark is
+// dropped, so that the next question comes here.
 void Mark(QWidget& widget, Kind kind)
 {
     static const bool installed = (QAccessible::installFactory(&Factory), true);
     (void)installed;
     widget.setProperty(kKindProperty, static_cast<int>(kind));
+    QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&widget);
+    const bool ours = dynamic_cast<ClickingButtonAccessible*>(current) != nullptr ||
+                      dynamic_cast<StatusLineAccessible*>(current) != nullptr;
+    if (current != nullptr && !ours) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
 }
 
 }  // namespace
