@@ -3,10 +3,53 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
+
 namespace ovrin {
 namespace {
 
 const QString kSimulate = QStringLiteral("simulate");
+
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+
+// Qt's standard options, which the application object reads and takes out of the command line
+// itself; one dash or two, the value after "=" or as the next argument.
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"session", true},
+    {"display", true},    {"geometry", true},           {"style", true},         {"stylesheet", true},
+    {"qmljsdebugger", true}, {"reverse", false},         {"widgetcount", false},  {"nograb", false},
+    {"dograb", false},    {"sync", false},
+};
+
+// Drops Qt's options (and their values) from the arguments; an option that wants a value and has
+// none is an error.
+std::expected<QStringList, std::string> WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool dashed = i > 0 && argument.startsWith(QLatin1Char('-')) && argument != QStringLiteral("--");
+        const QString bare = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const QString name = bare.section(QLatin1Char('='), 0, 0);
+        const auto* option = dashed ? std::ranges::find_if(kQtOptions, [&](const QtOption& o) {
+            return name == QLatin1String(o.name);
+        }) : std::end(kQtOptions);
+        if (option == std::end(kQtOptions)) {
+            rest << argument;
+            continue;
+        }
+        if (option->takesValue && !bare.contains(QLatin1Char('='))) {
+            if (i + 1 >= arguments.size()) return std::unexpected("option '" + argument.toStdString() + "' needs a value");
+            ++i;
+        }
+    }
+    return rest;
+}
 
 }  // namespace
 
@@ -18,8 +61,10 @@ std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QString
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({simulate, help, version});
 
+    auto own = WithoutQtOptions(arguments);
+    if (!own) return std::unexpected(own.error());
     // The parser wants a value for --simulate; alone it means a healthy simulated reader.
-    QStringList normalized = arguments;
+    QStringList normalized = *own;
     for (qsizetype i = 1; i < normalized.size(); ++i) {
         if (normalized[i] == QStringLiteral("--simulate")) normalized[i] = QStringLiteral("--simulate=");
     }
@@ -49,7 +94,9 @@ std::string SetupHelpText()
            "                       write-timeout, read-timeout, unplug, version=TEXT, out-len=N,\n"
            "                       in-len=N\n"
            "  --help               show this text and exit\n"
-           "  --version            show the version and exit\n";
+           "  --version            show the version and exit\n"
+           "\n"
+           "Qt's standard options, such as -style NAME, -platform NAME and -reverse, are accepted too.\n";
 }
 
 }  // namespace ovrin
