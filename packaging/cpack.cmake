@@ -27,7 +27,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(OVRIN_BUILD_GUI)
   # The window's layout is measured in these faces; without a CJK face Chinese shows as boxes.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk")
+  # Qt's own translations give standard buttons and context menus in the system's language.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation2, fonts-noto-cjk, qt6-translations-l10n")
 endif()
 # Only an install script: a package with a postrm stays behind as "rc" after apt-get remove, and
 # udev notices a removed rule by itself (access already given lasts until the reader is unplugged).

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/MessageBoxWidth.h"
+
 namespace ovrin {
 
 void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title, MessageIcon icon)
@@ -9,6 +11,7 @@ void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title,
     const QMessageBox::Icon boxIcon =
         icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, &owner);
+    WidenForTitle(box);
     box.exec();
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QPushButton>
 #include <QTimer>
 
@@ -97,6 +98,9 @@ TEST(MessageBoxFn, ShowsAModalBoxWithTheTitleTextIconAndOneOkButton)
             EXPECT_EQ(box->icon(), c.expected);
             EXPECT_EQ(box->parentWidget(), &owner);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
+            // Wide enough for a title bar with the title and at least three buttons beside it.
+            const int titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
+            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 3 * titleBar);
             seen = true;
             box->button(QMessageBox::Ok)->click();
         });
