@@ -98,14 +98,32 @@ TEST(MessageBoxFn, ShowsAModalBoxWithTheTitleTextIconAndOneOkButton)
             EXPECT_EQ(box->icon(), c.expected);
             EXPECT_EQ(box->parentWidget(), &owner);
             EXPECT_EQ(box->standardButtons(), QMessageBox::Ok);
-            // Wide enough for a title bar with the title and at least three buttons beside it.
-            const int titleBar = box->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, box);
-            EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(box->windowTitle()) + 3 * titleBar);
             seen = true;
             box->button(QMessageBox::Ok)->click();
         });
         ShowQtMessageBox(owner, QStringLiteral("设置命令失败"), QString::fromUtf8(c.title), c.icon);
         EXPECT_TRUE(seen);
+    }
+}
+
+// A short message still leaves a window manager's title bar room for the title and at least three
+// buttons beside it.
+TEST(MessageBoxFn, IsWideEnoughForItsTitle)
+{
+    QWidget owner;
+    for (const char* title : {"Information", "ERROR"}) {
+        int width = 0;
+        int needed = 0;
+        OnNextModal([&](QWidget& modal) {
+            const int titleBar = modal.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &modal);
+            QFont bold = modal.font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(modal.windowTitle()) + 3 * titleBar;
+            width = modal.width();
+            qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click();
+        });
+        ShowQtMessageBox(owner, QStringLiteral("Y"), QString::fromUtf8(title), MessageIcon::Information);
+        EXPECT_GE(width, needed) << title;
     }
 }
 
