@@ -157,6 +157,29 @@ TEST_F(AccessibilityTest, ShiftF10OpensTheAboutMenuOnAControlWithoutAMenuOfItsOw
     }
 }
 
+// Enter presses only the focused button, so none may look like the default: each push button's
+// frame is drawn as a plain button's, wherever the focus is.
+TEST_F(AccessibilityTest, NoPushButtonIsDrawnAsTheDefault)
+{
+    const int buttons[] = {ctl::kFindDevice, ctl::kDisconnect, ctl::kSetDevice, ctl::kSetDefault, ctl::kGetVersion};
+    for (const int focus : {ctl::kStart1, ctl::kCrPacket}) {
+        Item(focus)->setFocus();
+        for (const int id : buttons) {
+            QWidget* button = Item(id);
+            QWidget host;
+            QPushButton plain(&host);
+            plain.setFont(button->font());
+            plain.resize(button->size());
+            const QImage shown = button->grab().toImage();
+            const QImage expected = plain.grab().toImage();
+            for (const QPoint at : {QPoint(button->width() / 2, 0), QPoint(0, button->height() / 2),
+                                    QPoint(button->width() / 2, button->height() - 1)}) {
+                EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << id << " at " << at.x() << "," << at.y();
+            }
+        }
+    }
+}
+
 TEST(IntroAccessibility, TheScreenAndItsImageButtonsHaveNames)
 {
     g_bEnglish = 0;
