@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -46,6 +47,36 @@ void StyleStatic(QLabel& label, const ControlTemplate& control)
         label.setLineWidth(1);
         label.setContentsMargins(2, 1, 2, 0);
     }
+}
+
+// How far below the top of its line a single line of text in this font stands on its baseline,
+// as the painter lays it out: fallback faces for characters the font lacks can raise the line.
+qreal LineAscent(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.ascent();
+}
+
+// Under a dark palette the style draws an edit's frame a shade darker than the window, about the
+// colour of the edit's own base, and the border vanishes. There the edits get a border halfway
+// between the window and its text; under a light palette they keep the style's own.
+void FitEditBorder(QLineEdit& edit, const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (window.lightness() >= text.lightness()) {
+        edit.setStyleSheet(QString());
+        return;
+    }
+    const auto mix = [](int a, int b) { return a + (b - a) * 45 / 100; };
+    const QColor border(mix(window.red(), text.red()), mix(window.green(), text.green()),
+                        mix(window.blue(), text.blue()));
+    edit.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px;"
+                                      " background: palette(base); padding: 0px; }")
+                           .arg(border.name()));
 }
 
 }  // namespace
@@ -237,10 +268,30 @@ bool CSetupDialog::OnInitDialog()
     }
 
     FillDefaultFormat();
+    FitEditBorders();
+    LevelStatusWithCaption();
     Button(ctl::kFindDevice)->setFocus();
     // Focus is drawn from the start, not only once the keyboard has moved it.
     setAttribute(Qt::WA_KeyboardFocusChange);
     return true;
+}
+
+// The status text stands on the same baseline as its caption "状态信息", whatever the two fonts.
+void CSetupDialog::LevelStatusWithCaption()
+{
+    const auto* caption = static_cast<const QLabel*>(Item(ctl::kStatusCaption));
+    const qreal captionBaseline =
+        caption->y() + caption->contentsRect().top() + LineAscent(caption->font(), caption->text());
+    const int statusTop = m_lblStatus.y() + m_lblStatus.frameWidth();
+    const qreal top = captionBaseline - statusTop - LineAscent(m_lblStatus.TextFont(), m_lblStatus.text());
+    m_lblStatus.setContentsMargins(2, std::max(0, qRound(top)), 2, 0);
+}
+
+void CSetupDialog::FitEditBorders()
+{
+    for (const int id : {ctl::kStart1, ctl::kEnd1, ctl::kStart2, ctl::kEnd2, ctl::kStart3, ctl::kEnd3}) {
+        FitEditBorder(*static_cast<QLineEdit*>(Item(id)), palette());
+    }
 }
 
 void CSetupDialog::contextMenuEvent(QContextMenuEvent* event)

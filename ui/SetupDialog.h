@@ -73,6 +73,8 @@ private:
     void ConnectHandlers();
     bool OnInitDialog();
     void UpdateRadioTabStop();
+    void LevelStatusWithCaption();
+    void FitEditBorders();
     void OpenMenuFromKeyboard();
 
     void ApplyCaptions(bool english);

@@ -46,6 +46,7 @@ void CSetupDialog::ApplyCaptions(bool english)
         }
     }
     ApplyAccessibleTexts(english);
+    LevelStatusWithCaption();
 }
 
 // The status line is named by its caption and the guide frame by its label; the edits, which

@@ -8,6 +8,7 @@ namespace ovrin {
 void CSetupDialog::SetStatus(const std::string& text)
 {
     m_lblStatus.setText(QString::fromStdString(text));
+    LevelStatusWithCaption();
     AnnounceStatus(m_lblStatus);
 }
 
