@@ -271,9 +271,15 @@ bool CSetupDialog::OnInitDialog()
     FitEditBorders();
     LevelStatusWithCaption();
     Button(ctl::kFindDevice)->setFocus();
-    // Focus is drawn from the start, not only once the keyboard has moved it.
-    setAttribute(Qt::WA_KeyboardFocusChange);
     return true;
+}
+
+// Focus is drawn from the start, not only once the keyboard has moved it; showing the window
+// resets that, so it is set again each time.
+void CSetupDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
 }
 
 // The status text stands on the same baseline as its caption "状态信息", whatever the two fonts.

@@ -141,7 +141,6 @@ TEST_F(AccessibilityTest, TabReachesTheCheckedLanguageAndArrowsSwitchIt)
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kStart1));
     QTest::keyClick(Edit(ctl::kStart1), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kEnglish));
-    EXPECT_TRUE(m_dialog->testAttribute(Qt::WA_KeyboardFocusChange));  // focus is drawn
 }
 
 TEST_F(AccessibilityTest, ShiftF10OpensTheAboutMenuOnAControlWithoutAMenuOfItsOwn)
@@ -158,24 +157,28 @@ TEST_F(AccessibilityTest, ShiftF10OpensTheAboutMenuOnAControlWithoutAMenuOfItsOw
 }
 
 // Enter presses only the focused button, so none may look like the default: each push button's
-// frame is drawn as a plain button's, wherever the focus is.
-TEST_F(AccessibilityTest, NoPushButtonIsDrawnAsTheDefault)
+// frame is drawn as a plain button's, except the focused one, whose focus shows from the start.
+TEST_F(AccessibilityTest, NoPushButtonIsDrawnAsTheDefaultAndFocusShows)
 {
+    const auto framePixels = [](QWidget* widget) {
+        const QImage image = widget->grab().toImage();
+        return std::vector<QRgb>{image.pixel(widget->width() / 2, 0), image.pixel(0, widget->height() / 2),
+                                 image.pixel(widget->width() / 2, widget->height() - 1)};
+    };
+    const auto plainPixels = [&](QWidget* like) {
+        QWidget host;
+        QPushButton plain(&host);
+        plain.setFont(like->font());
+        plain.resize(like->size());
+        return framePixels(&plain);
+    };
     const int buttons[] = {ctl::kFindDevice, ctl::kDisconnect, ctl::kSetDevice, ctl::kSetDefault, ctl::kGetVersion};
-    for (const int focus : {ctl::kStart1, ctl::kCrPacket}) {
+    EXPECT_NE(framePixels(Item(ctl::kFindDevice)), plainPixels(Item(ctl::kFindDevice)));  // focused at start
+    for (const int focus : {ctl::kStart1, ctl::kCrPacket, ctl::kGetVersion}) {
         Item(focus)->setFocus();
         for (const int id : buttons) {
-            QWidget* button = Item(id);
-            QWidget host;
-            QPushButton plain(&host);
-            plain.setFont(button->font());
-            plain.resize(button->size());
-            const QImage shown = button->grab().toImage();
-            const QImage expected = plain.grab().toImage();
-            for (const QPoint at : {QPoint(button->width() / 2, 0), QPoint(0, button->height() / 2),
-                                    QPoint(button->width() / 2, button->height() - 1)}) {
-                EXPECT_EQ(shown.pixel(at), expected.pixel(at)) << id << " at " << at.x() << "," << at.y();
-            }
+            if (id == focus) continue;
+            EXPECT_EQ(framePixels(Item(id)), plainPixels(Item(id))) << id << " with focus on " << focus;
         }
     }
 }
