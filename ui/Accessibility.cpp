@@ -5,6 +5,7 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTimer>
 
 namespace ovrin {
 namespace {
@@ -115,13 +116,22 @@ void ClickOnAccessibleToggle(QAbstractButton& button) { Mark(button, kClickingBu
 
 void MarkAsStatusLine(QLabel& label) { Mark(label, kStatusLine); }
 
+// A command writes several texts in a row while it holds the thread, and a screen reader reads
+// the description only when it comes to the event: the texts of one run of the event loop are
+// announced once, with the last of them.
 void AnnounceStatus(QLabel& label)
 {
-    if (label.text().isEmpty() || !label.isVisible()) return;
-    QAccessibleEvent description(&label, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
-    QAccessibleEvent shown(&label, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&shown);
+    constexpr char kPending[] = "ovrinAnnouncementPending";
+    if (label.property(kPending).toBool()) return;
+    label.setProperty(kPending, true);
+    QTimer::singleShot(0, &label, [&label, kPending] {
+        label.setProperty(kPending, false);
+        if (label.text().isEmpty() || !label.isVisible()) return;
+        QAccessibleEvent description(&label, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
+        QAccessibleEvent shown(&label, QAccessible::ObjectShow);
+        QAccessible::updateAccessibility(&shown);
+    });
 }
 
 }  // namespace ovrin

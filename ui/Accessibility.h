@@ -14,7 +14,8 @@ void ClickOnAccessibleToggle(QAbstractButton& button);
 
 // A label marked here is the window's status line: a notification named by its caption (its
 // accessible name), whose description is the text it shows. AnnounceStatus tells screen readers
-// that a new text stands there; Orca speaks a notification's name and description when it shows.
+// that a new text stands there, once for the texts of one run of the event loop; Orca speaks a
+// notification's name and description when it shows.
 void MarkAsStatusLine(QLabel& label);
 void AnnounceStatus(QLabel& label);
 
