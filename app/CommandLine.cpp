@@ -19,11 +19,15 @@ struct QtOption {
 // Qt's standard options, which the application object reads and takes out of the command line
 // itself; one dash or two, the value after "=" or as the next argument.
 constexpr QtOption kQtOptions[] = {
-    {"platform", true},   {"platformpluginpath", true}, {"platformtheme", true}, {"plugin", true},
-    {"qwindowgeometry", true}, {"qwindowicon", true},   {"qwindowtitle", true},  {"session", true},
-    {"display", true},    {"geometry", true},           {"style", true},         {"stylesheet", true},
-    {"qmljsdebugger", true}, {"reverse", false},         {"widgetcount", false},  {"nograb", false},
-    {"dograb", false},    {"sync", false},
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"sync", false},
 };
 
 // Drops Qt's options (and their values) from the arguments; an option that wants a value and has
@@ -36,15 +40,16 @@ std::expected<QStringList, std::string> WithoutQtOptions(const QStringList& argu
         const bool dashed = i > 0 && argument.startsWith(QLatin1Char('-')) && argument != QStringLiteral("--");
         const QString bare = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
         const QString name = bare.section(QLatin1Char('='), 0, 0);
-        const auto* option = dashed ? std::ranges::find_if(kQtOptions, [&](const QtOption& o) {
-            return name == QLatin1String(o.name);
-        }) : std::end(kQtOptions);
+        const auto* option =
+            dashed ? std::ranges::find_if(kQtOptions, [&](const QtOption& o) { return name == QLatin1String(o.name); })
+                   : std::end(kQtOptions);
         if (option == std::end(kQtOptions)) {
             rest << argument;
             continue;
         }
         if (option->takesValue && !bare.contains(QLatin1Char('='))) {
-            if (i + 1 >= arguments.size()) return std::unexpected("option '" + argument.toStdString() + "' needs a value");
+            if (i + 1 >= arguments.size())
+                return std::unexpected("option '" + argument.toStdString() + "' needs a value");
             ++i;
         }
     }

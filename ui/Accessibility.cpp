@@ -18,8 +18,8 @@ enum Kind : int { kPlain = 0, kClickingButton = 1, kStatusLine = 2 };
 class ClickingButtonAccessible : public QAccessibleWidget {
 public:
     explicit ClickingButtonAccessible(QAbstractButton* button)
-        : QAccessibleWidget(button, qobject_cast<QRadioButton*>(button) ? QAccessible::RadioButton
-                                                                         : QAccessible::CheckBox)
+        : QAccessibleWidget(button,
+                            qobject_cast<QRadioButton*>(button) ? QAccessible::RadioButton : QAccessible::CheckBox)
     {
     }
 
@@ -85,13 +85,14 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
 {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
     switch (object->property(kKindProperty).toInt()) {
-    case kClickingButton:
-        if (auto* button = qobject_cast<QAbstractButton*>(object)) return new ClickingButtonAccessible(button);
-        return nullptr;
-    case kStatusLine:
-        if (auto* label = qobject_cast<QLabel*>(object)) return new StatusLineAccessible(label);
-        return nullptr;
-    default: return nullptr;
+        case kClickingButton:
+            if (auto* button = qobject_cast<QAbstractButton*>(object)) return new ClickingButtonAccessible(button);
+            return nullptr;
+        case kStatusLine:
+            if (auto* label = qobject_cast<QLabel*>(object)) return new StatusLineAccessible(label);
+            return nullptr;
+        default:
+            return nullptr;
     }
 }
 
@@ -112,9 +113,15 @@ void Mark(QWidget& widget, Kind kind)
 
 }  // namespace
 
-void ClickOnAccessibleToggle(QAbstractButton& button) { Mark(button, kClickingButton); }
+void ClickOnAccessibleToggle(QAbstractButton& button)
+{
+    Mark(button, kClickingButton);
+}
 
-void MarkAsStatusLine(QLabel& label) { Mark(label, kStatusLine); }
+void MarkAsStatusLine(QLabel& label)
+{
+    Mark(label, kStatusLine);
+}
 
 // A command writes several texts in a row while it holds the thread, and a screen reader reads
 // the description only when it comes to the event: the texts of one run of the event loop are

@@ -38,9 +38,8 @@ struct IntroAccessibleTexts {
     std::string_view closeDescription;
 };
 
-inline constexpr IntroAccessibleTexts kIntroChinese{"Ovrin系列设置程序", "进入", "打开设置窗口", "关闭",
-                                                    "退出程序"};
-inline constexpr IntroAccessibleTexts kIntroEnglish{"Ovrin series demo", "Enter", "Opens the settings window",
-                                                    "Close", "Quits the program"};
+inline constexpr IntroAccessibleTexts kIntroChinese{"Ovrin系列设置程序", "进入", "打开设置窗口", "关闭", "退出程序"};
+inline constexpr IntroAccessibleTexts kIntroEnglish{"Ovrin series demo", "Enter", "Opens the settings window", "Close",
+                                                    "Quits the program"};
 
 }  // namespace ovrin

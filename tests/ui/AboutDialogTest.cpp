@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QStyle>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>

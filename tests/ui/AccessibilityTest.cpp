@@ -21,7 +21,10 @@ QAccessibleInterface* Accessible(QWidget* widget)
     return iface;
 }
 
-QString Name(QWidget* widget) { return Accessible(widget)->text(QAccessible::Name); }
+QString Name(QWidget* widget)
+{
+    return Accessible(widget)->text(QAccessible::Name);
+}
 
 void DoAction(QWidget* widget, const QString& action)
 {
@@ -32,10 +35,7 @@ void DoAction(QWidget* widget, const QString& action)
 
 class AccessibilityTest : public SetupDialogTest {
 protected:
-    QWidget* GuideFrame() const
-    {
-        return m_dialog->findChild<QGroupBox*>(QStringLiteral("%1-frame").arg(ctl::kGuide));
-    }
+    QWidget* GuideFrame() const { return m_dialog->findChild<QGroupBox*>(QStringLiteral("%1-frame").arg(ctl::kGuide)); }
 };
 
 struct NamedControl {
@@ -75,8 +75,10 @@ TEST_F(AccessibilityTest, TheToggleActionRunsTheFormRulesAndTheLanguageSwitch)
     EXPECT_EQ(packet->role(), QAccessible::CheckBox);
     EXPECT_TRUE(packet->state().checked);
     ASSERT_TRUE(packet->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
-    EXPECT_FALSE(Accessible(Button(ctl::kCrTrack1))->actionInterface()->actionNames().contains(
-        QAccessibleActionInterface::toggleAction()));  // greyed: nothing to do
+    EXPECT_FALSE(Accessible(Button(ctl::kCrTrack1))
+                     ->actionInterface()
+                     ->actionNames()
+                     .contains(QAccessibleActionInterface::toggleAction()));  // greyed: nothing to do
 
     const QString toggle = QAccessibleActionInterface::toggleAction();
     DoAction(Button(ctl::kCrTrack1), toggle);  // greyed: refused

@@ -30,10 +30,10 @@ TEST(SetupCommandLine, AcceptsItsThreeOptions)
 // The application object takes these out of the command line itself.
 TEST(SetupCommandLine, PassesOverQtsStandardOptions)
 {
-    for (const QStringList& qt : {QStringList{"-style", "fusion"}, QStringList{"-style=fusion"},
-                                  QStringList{"--style", "fusion", "--simulate"}, QStringList{"-platform", "offscreen"},
-                                  QStringList{"-reverse", "-stylesheet", "a.qss", "-qwindowtitle", "T"},
-                                  QStringList{"-qmljsdebugger=port:1234"}}) {
+    for (const QStringList& qt :
+         {QStringList{"-style", "fusion"}, QStringList{"-style=fusion"}, QStringList{"--style", "fusion", "--simulate"},
+          QStringList{"-platform", "offscreen"}, QStringList{"-reverse", "-stylesheet", "a.qss", "-qwindowtitle", "T"},
+          QStringList{"-qmljsdebugger=port:1234"}}) {
         const auto parsed = Parse(qt);
         ASSERT_TRUE(parsed.has_value()) << qt.join(' ').toStdString() << ": " << parsed.error();
         EXPECT_EQ(parsed->simulate.has_value(), qt.contains("--simulate")) << qt.join(' ').toStdString();

@@ -83,11 +83,11 @@ TEST_F(SetupLayoutTest, TabStopsFollowTheTemplateOrder)
         return ids;
     };
     const auto expected = [](int language) {
-        return std::vector<int>{ctl::kFindDevice, language, ctl::kStart1, ctl::kEnd1, ctl::kEnd2, ctl::kEnd3,
-                                ctl::kStart3, ctl::kStart2, ctl::kOutputTrack1, ctl::kOutputTrack2,
-                                ctl::kOutputTrack3, ctl::kCrTrack1, ctl::kCrTrack2, ctl::kCrTrack3,
-                                ctl::kCrPacket, ctl::kSetDevice, ctl::kSetDefault, ctl::kDisconnect,
-                                ctl::kGetVersion};
+        return std::vector<int>{ctl::kFindDevice,   language,           ctl::kStart1,       ctl::kEnd1,
+                                ctl::kEnd2,         ctl::kEnd3,         ctl::kStart3,       ctl::kStart2,
+                                ctl::kOutputTrack1, ctl::kOutputTrack2, ctl::kOutputTrack3, ctl::kCrTrack1,
+                                ctl::kCrTrack2,     ctl::kCrTrack3,     ctl::kCrPacket,     ctl::kSetDevice,
+                                ctl::kSetDefault,   ctl::kDisconnect,   ctl::kGetVersion};
     };
     EXPECT_EQ(chain(), expected(ctl::kChinese));
     EXPECT_FALSE(Item(ctl::kEnglish)->focusPolicy() & Qt::TabFocus);
