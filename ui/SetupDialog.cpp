@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/AboutDialog.h"
 #include "ui/Accessibility.h"
@@ -61,22 +62,25 @@ qreal LineAscent(const QFont& font, const QString& text)
 }
 
 // Under a dark palette the style draws an edit's frame a shade darker than the window, about the
-// colour of the edit's own base, and the border vanishes. There the edits get a border halfway
-// between the window and its text; under a light palette they keep the style's own.
-void FitEditBorder(QLineEdit& edit, const QPalette& palette)
+// colour of the edit's own base, and the palette's mid tone hardly differs from the window: edit
+// borders and group frames vanish. There they are drawn halfway between the window and its text;
+// under a light palette the edits keep the style's own frame and the groups the mid tone.
+std::optional<QColor> DarkPaletteFrame(const QPalette& palette)
 {
     const QColor window = palette.color(QPalette::Window);
     const QColor text = palette.color(QPalette::WindowText);
-    if (window.lightness() >= text.lightness()) {
-        edit.setStyleSheet(QString());
-        return;
-    }
+    if (window.lightness() >= text.lightness()) return std::nullopt;
     const auto mix = [](int a, int b) { return a + (b - a) * 45 / 100; };
-    const QColor border(mix(window.red(), text.red()), mix(window.green(), text.green()),
-                        mix(window.blue(), text.blue()));
-    edit.setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px;"
-                                      " background: palette(base); padding: 0px; }")
-                           .arg(border.name()));
+    return QColor(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+}
+
+void FitEditBorder(QLineEdit& edit, const QPalette& palette)
+{
+    const std::optional<QColor> frame = DarkPaletteFrame(palette);
+    edit.setStyleSheet(!frame ? QString()
+                              : QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px;"
+                                               " background: palette(base); padding: 0px; }")
+                                    .arg(frame->name()));
 }
 
 }  // namespace
@@ -111,12 +115,14 @@ void CSetupDialog::CreateControls()
     setWindowTitle(FromView(kSetupTitle));
     // Group boxes as the template draws them: a thin frame, no fill, the caption standing on the
     // frame's top line.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+    const std::optional<QColor> darkFrame = DarkPaletteFrame(palette());
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %3; border-radius: 2px;"
                                  " margin-top: %1px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
                                  " left: %2px; padding: 0px 2px; }")
                       .arg(GroupCaptionMiddle())
-                      .arg(m_base.x));
+                      .arg(m_base.x)
+                      .arg(darkFrame ? darkFrame->name() : QStringLiteral("palette(mid)")));
 
     for (const ControlTemplate& control : kSetupTemplate) {
         const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);

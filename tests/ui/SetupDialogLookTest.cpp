@@ -27,7 +27,7 @@ class SetupLookTest : public SetupDialogTest {
 protected:
     void TearDown() override { QApplication::setPalette(m_saved); }
 
-    // The lightest difference between an edit's left border, the window beside it and its inside.
+    // The lightest difference between a control's left border, the window beside it and its inside.
     int BorderContrast(int id)
     {
         QWidget* edit = Item(id);
@@ -67,13 +67,15 @@ protected:
     QPalette m_saved = QApplication::palette();
 };
 
-TEST_F(SetupLookTest, SentinelEditsKeepVisibleBordersUnderADarkPalette)
+TEST_F(SetupLookTest, EditsAndGroupFramesKeepVisibleBordersUnderADarkPalette)
 {
     const int light = BorderContrast(ctl::kStart1);
     EXPECT_GE(light, 20);
     QApplication::setPalette(DarkPalette());
     Open({});
-    for (const int id : {ctl::kStart1, ctl::kEnd3}) EXPECT_GE(BorderContrast(id), 40) << id;
+    for (const int id : {ctl::kStart1, ctl::kEnd3, ctl::kSentinelGroup, ctl::kCrGroup}) {
+        EXPECT_GE(BorderContrast(id), 40) << id;
+    }
 }
 
 // A Latin status text under the Chinese caption stood 3 px high: the line of ideographs is taller.
