@@ -3,6 +3,8 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "reader/SimulateArgument.h"
@@ -11,6 +13,51 @@ namespace ovrin {
 namespace {
 
 const QString kSimulate = QStringLiteral("simulate");
+
+struct QtOption {
+    const char* name;
+    bool takesValue;
+};
+
+// Qt's standard options, which the application object reads and takes out of the command line
+// itself; one dash or two, the value after "=" or as the next argument.
+constexpr QtOption kQtOptions[] = {
+    {"platform", true},        {"platformpluginpath", true},
+    {"platformtheme", true},   {"plugin", true},
+    {"qwindowgeometry", true}, {"qwindowicon", true},
+    {"qwindowtitle", true},    {"session", true},
+    {"display", true},         {"geometry", true},
+    {"style", true},           {"stylesheet", true},
+    {"qmljsdebugger", true},   {"reverse", false},
+    {"widgetcount", false},    {"nograb", false},
+    {"dograb", false},         {"sync", false},
+};
+
+// Drops Qt's options (and their values) from the arguments; an option that wants a value and has
+// none is an error.
+std::expected<QStringList, std::string> WithoutQtOptions(const QStringList& arguments)
+{
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        const bool dashed = i > 0 && argument.startsWith(QLatin1Char('-')) && argument != QStringLiteral("--");
+        const QString bare = argument.mid(argument.startsWith(QStringLiteral("--")) ? 2 : 1);
+        const QString name = bare.section(QLatin1Char('='), 0, 0);
+        const auto* option =
+            dashed ? std::ranges::find_if(kQtOptions, [&](const QtOption& o) { return name == QLatin1String(o.name); })
+                   : std::end(kQtOptions);
+        if (option == std::end(kQtOptions)) {
+            rest << argument;
+            continue;
+        }
+        if (option->takesValue && !bare.contains(QLatin1Char('='))) {
+            if (i + 1 >= arguments.size())
+                return std::unexpected("option '" + argument.toStdString() + "' needs a value");
+            ++i;
+        }
+    }
+    return rest;
+}
 
 }  // namespace
 
@@ -22,11 +69,13 @@ std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QString
     const QCommandLineOption version(QStringLiteral("version"));
     parser.addOptions({simulate, help, version});
 
+    auto own = WithoutQtOptions(arguments);
+    if (!own) return std::unexpected(own.error());
     // "--simulate FAULTS" as well as "--simulate=FAULTS". The parser wants a value for
     // --simulate; alone it means a healthy simulated reader.
     std::vector<std::string> given;
-    for (qsizetype i = 1; i < arguments.size(); ++i) given.push_back(arguments[i].toStdString());
-    QStringList normalized{arguments.value(0)};
+    for (qsizetype i = 1; i < own->size(); ++i) given.push_back((*own)[i].toStdString());
+    QStringList normalized{own->value(0)};
     for (const std::string& argument : JoinSimulatedFaults(given, {})) {
         normalized << (argument == "--simulate" ? QStringLiteral("--simulate=") : QString::fromStdString(argument));
     }
@@ -57,7 +106,9 @@ std::string SetupHelpText()
            "                       write-timeout, read-timeout, unplug, composite, version=TEXT,\n"
            "                       out-len=N, in-len=N\n"
            "  --help               show this text and exit\n"
-           "  --version            show the version and exit\n";
+           "  --version            show the version and exit\n"
+           "\n"
+           "Qt's standard options, such as -style NAME, -platform NAME and -reverse, are accepted too.\n";
 }
 
 }  // namespace ovrin

@@ -17,7 +17,8 @@ struct SetupCommandLine {
     std::optional<SimulatedFaults> simulate;  // set: the simulated reader instead of real ones
 };
 
-// The arguments with the program name first. Anything else than the three options is an error,
+// The arguments with the program name first. Qt's standard options (-style and the like) are passed
+// over for the application object; anything else than the three options is an error,
 // given as one line of text.
 std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QStringList& arguments);
 

@@ -10,6 +10,7 @@
 #include "app/BenchExit.h"
 #include "app/CommandLine.h"
 #include "app/DisplayCheck.h"
+#include "app/QtTranslations.h"
 #include "app/SetupApp.h"
 #include "cli/CommandLine.h"
 #include "reader/SimulatedReader.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    const auto qtTranslations = ovrin::LoadQtTranslations(QLocale::system());
     // Lets Wayland docks match the window to the installed desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.ovrin.OvrinSetup"));
     // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.

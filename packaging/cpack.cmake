@@ -28,6 +28,8 @@ if(OVRIN_BUILD_GUI)
   # measured in Liberation's metrics. CPack adds these to what dpkg-shlibdeps finds.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS
       "fonts-noto-cjk | fonts-wqy-zenhei | fonts-wqy-microhei | fonts-arphic-uming, fonts-liberation2")
+  # Qt's own translations give standard buttons and context menus in the system's language.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 endif()
 # Only an install script: a package with a postrm stays behind as "rc" after apt-get remove, and
 # udev notices a removed rule by itself (access already given lasts until the reader is unplugged).

@@ -9,6 +9,8 @@
 
 #include <utility>
 
+#include "ui/AccessibleTexts.h"
+#include "ui/Language.h"
 #include "ui/ShapeRegion.h"
 
 namespace ovrin {
@@ -16,6 +18,11 @@ namespace {
 
 constexpr std::uint32_t kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 constexpr COLORREF kEnterKey = SkinRgb(255, 255, 255);
+
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 }  // namespace
 
@@ -75,6 +82,14 @@ bool CIntroDialog::OnInitDialog()
 
     (void)m_btnClose.LoadIcons(IDI_CLOSE, 0);
     m_btnClose.SetTransparent(true);
+
+    // The screen and its buttons show images only: screen readers get their names in words.
+    const IntroAccessibleTexts& texts = g_bEnglish ? kIntroEnglish : kIntroChinese;
+    setAccessibleName(FromView(texts.screen));
+    m_btnEnter.setAccessibleName(FromView(texts.enter));
+    m_btnEnter.setAccessibleDescription(FromView(texts.enterDescription));
+    m_btnClose.setAccessibleName(FromView(texts.close));
+    m_btnClose.setAccessibleDescription(FromView(texts.closeDescription));
 
     // The first control with a tab stop takes the focus.
     m_btnEnter.setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "ui/MessageBoxWidth.h"
+
 namespace ovrin {
 
 void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title, MessageIcon icon)
@@ -11,6 +13,7 @@ void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title,
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, &owner);
     // A box may show the reader's own text, such as its version: never read it as markup.
     box.setTextFormat(Qt::PlainText);
+    WidenForTitle(box);
     box.exec();
 }
 

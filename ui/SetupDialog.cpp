@@ -2,16 +2,20 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 #include "ui/AboutDialog.h"
+#include "ui/Accessibility.h"
 #include "ui/Language.h"
 #include "ui/SentinelValidator.h"
 #include "ui/TemplateFonts.h"
@@ -46,6 +50,39 @@ void StyleStatic(QLabel& label, const ControlTemplate& control)
     }
 }
 
+// How far below the top of its line a single line of text in this font stands on its baseline,
+// as the painter lays it out: fallback faces for characters the font lacks can raise the line.
+qreal LineAscent(const QFont& font, const QString& text)
+{
+    QTextLayout layout(text.isEmpty() ? QStringLiteral(" ") : text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.ascent();
+}
+
+// Under a dark palette the style draws an edit's frame a shade darker than the window, about the
+// colour of the edit's own base, and the palette's mid tone hardly differs from the window: edit
+// borders and group frames vanish. There they are drawn halfway between the window and its text;
+// under a light palette the edits keep the style's own frame and the groups the mid tone.
+std::optional<QColor> DarkPaletteFrame(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    const QColor text = palette.color(QPalette::WindowText);
+    if (window.lightness() >= text.lightness()) return std::nullopt;
+    const auto mix = [](int a, int b) { return a + (b - a) * 45 / 100; };
+    return QColor(mix(window.red(), text.red()), mix(window.green(), text.green()), mix(window.blue(), text.blue()));
+}
+
+void FitEditBorder(QLineEdit& edit, const QPalette& palette)
+{
+    const std::optional<QColor> frame = DarkPaletteFrame(palette);
+    edit.setStyleSheet(!frame ? QString()
+                              : QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 2px;"
+                                               " background: palette(base); padding: 0px; }")
+                                    .arg(frame->name()));
+}
+
 }  // namespace
 
 CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, ReaderLinkOptions linkOptions)
@@ -78,12 +115,14 @@ void CSetupDialog::CreateControls()
     setWindowTitle(FromView(kSetupTitle));
     // Group boxes as the template draws them: a thin frame, no fill, the caption standing on the
     // frame's top line.
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid palette(mid); border-radius: 2px;"
+    const std::optional<QColor> darkFrame = DarkPaletteFrame(palette());
+    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %3; border-radius: 2px;"
                                  " margin-top: %1px; }"
                                  "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
                                  " left: %2px; padding: 0px 2px; }")
                       .arg(GroupCaptionMiddle())
-                      .arg(m_base.x));
+                      .arg(m_base.x)
+                      .arg(darkFrame ? darkFrame->name() : QStringLiteral("palette(mid)")));
 
     for (const ControlTemplate& control : kSetupTemplate) {
         const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);
@@ -120,6 +159,11 @@ void CSetupDialog::CreateControls()
             control.kind == ControlKind::AutoCheck) {
             widget->setFocusPolicy((control.styles & style::kTabStop) ? Qt::StrongFocus : Qt::ClickFocus);
         }
+        if (control.kind == ControlKind::AutoRadio || control.kind == ControlKind::AutoCheck) {
+            ClickOnAccessibleToggle(*static_cast<QAbstractButton*>(widget));
+        }
+        // The window has no default button: none is drawn as one, and Enter is handled below.
+        if (auto* push = qobject_cast<QPushButton*>(widget)) push->setAutoDefault(false);
         widget->setGeometry(rect);
     }
 }
@@ -127,6 +171,7 @@ void CSetupDialog::CreateControls()
 void CSetupDialog::BindLabel(CTextLabel& label, const ControlTemplate& control)
 {
     label.setParent(this);
+    if (&label == &m_lblStatus) MarkAsStatusLine(label);
     label.setObjectName(QString::number(control.id));
     label.setText(FromView(control.caption));
     StyleStatic(label, control);
@@ -183,6 +228,17 @@ void CSetupDialog::ConnectHandlers()
     onClick(ctl::kSetDevice, &CSetupDialog::OnSetDevice);
     onClick(ctl::kSetDefault, &CSetupDialog::OnSetDefaultFormat);
     onClick(ctl::kGetVersion, &CSetupDialog::OnGetVersion);
+    // Not handlers: the checked language is the radio group's tab stop, as a platform dialog's is.
+    for (const int id : {ctl::kChinese, ctl::kEnglish}) {
+        connect(Button(id), &QAbstractButton::toggled, this, &CSetupDialog::UpdateRadioTabStop);
+    }
+}
+
+void CSetupDialog::UpdateRadioTabStop()
+{
+    for (const int id : {ctl::kChinese, ctl::kEnglish}) {
+        Item(id)->setFocusPolicy(IsChecked(id) ? Qt::StrongFocus : Qt::ClickFocus);
+    }
 }
 
 bool CSetupDialog::OnInitDialog()
@@ -218,14 +274,52 @@ bool CSetupDialog::OnInitDialog()
     }
 
     FillDefaultFormat();
+    FitEditBorders();
+    LevelStatusWithCaption();
     Button(ctl::kFindDevice)->setFocus();
     return true;
+}
+
+// Focus is drawn from the start, not only once the keyboard has moved it; showing the window
+// resets that, so it is set again each time.
+void CSetupDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// The status text stands on the same baseline as its caption "状态信息", whatever the two fonts.
+void CSetupDialog::LevelStatusWithCaption()
+{
+    const auto* caption = static_cast<const QLabel*>(Item(ctl::kStatusCaption));
+    const qreal captionBaseline =
+        caption->y() + caption->contentsRect().top() + LineAscent(caption->font(), caption->text());
+    const int statusTop = m_lblStatus.y() + m_lblStatus.frameWidth();
+    const qreal top = captionBaseline - statusTop - LineAscent(m_lblStatus.TextFont(), m_lblStatus.text());
+    m_lblStatus.setContentsMargins(2, std::max(0, qRound(top)), 2, 0);
+}
+
+void CSetupDialog::FitEditBorders()
+{
+    for (const int id : {ctl::kStart1, ctl::kEnd1, ctl::kStart2, ctl::kEnd2, ctl::kStart3, ctl::kEnd3}) {
+        FitEditBorder(*static_cast<QLineEdit*>(Item(id)), palette());
+    }
 }
 
 void CSetupDialog::contextMenuEvent(QContextMenuEvent* event)
 {
     m_sysMenu.popup(event->globalPos());
     event->accept();
+}
+
+// Shift+F10 asks the focused control for its menu, as the Menu key does; the edits show their
+// own, everything else the window's.
+void CSetupDialog::OpenMenuFromKeyboard()
+{
+    QWidget* target = focusWidget() != nullptr ? focusWidget() : this;
+    const QPoint local = target->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Keyboard, local, target->mapToGlobal(local));
+    QCoreApplication::sendEvent(target, &menuEvent);
 }
 
 void CSetupDialog::OnSysCommand(unsigned nID)
@@ -236,12 +330,18 @@ void CSetupDialog::OnSysCommand(unsigned nID)
     }
 }
 
-// A focused push button takes Enter itself. Anywhere else Qt would press whichever button it
-// takes for the default, and a stray Enter in an edit or on a radio button would send a format
-// to the reader: the window has no default button, so Enter there does nothing.
+// Enter presses the focused push button. Anywhere else it does nothing: a stray Enter in an edit
+// or on a radio button must not send a format to the reader, and the window has no default button.
 void CSetupDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto* button = qobject_cast<QPushButton*>(focusWidget());
+        if (button != nullptr && button->parentWidget() == this && button->isEnabled()) button->click();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        OpenMenuFromKeyboard();
         event->accept();
         return;
     }

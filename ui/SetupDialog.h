@@ -63,6 +63,7 @@ public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
@@ -72,8 +73,13 @@ private:
     int GroupCaptionMiddle() const;
     void ConnectHandlers();
     bool OnInitDialog();
+    void UpdateRadioTabStop();
+    void LevelStatusWithCaption();
+    void FitEditBorders();
+    void OpenMenuFromKeyboard();
 
     void ApplyCaptions(bool english);
+    void ApplyAccessibleTexts(bool english);
     void OnTrackCr(int clickedId);
 
     // The platform's ways into a control, by identifier.

@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "ui/AccessibleTexts.h"
 #include "ui/Captions.h"
 #include "ui/Language.h"
 #include "ui/SetupDialog.h"
@@ -44,6 +45,24 @@ void CSetupDialog::ApplyCaptions(bool english)
             SetDlgItemText(caption.id, text);
         }
     }
+    ApplyAccessibleTexts(english);
+    LevelStatusWithCaption();
+}
+
+// The status line is named by its caption and the guide frame by its label; the edits, which
+// have none, by their track and sentinel.
+void CSetupDialog::ApplyAccessibleTexts(bool english)
+{
+    const auto text = [](std::string_view view) {
+        return QString::fromUtf8(view.data(), static_cast<qsizetype>(view.size()));
+    };
+    for (const AccessibleText& entry : kAccessibleTexts) {
+        QWidget* item = Item(entry.id);
+        item->setAccessibleName(text(english ? entry.englishName : entry.chineseName));
+        item->setAccessibleDescription(text(english ? entry.englishDescription : entry.chineseDescription));
+    }
+    m_lblStatus.setAccessibleName(static_cast<QLabel*>(Item(ctl::kStatusCaption))->text());
+    m_guideFrame->setAccessibleName(m_lblGuide.text());
 }
 
 void CSetupDialog::SetDlgItemText(int id, const QString& text)

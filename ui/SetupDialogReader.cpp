@@ -1,11 +1,15 @@
 // The reader buttons of the main settings window and its side of the reader link.
 #include "ui/SetupDialog.h"
 
+#include "ui/Accessibility.h"
+
 namespace ovrin {
 
 void CSetupDialog::SetStatus(const std::string& text)
 {
     m_lblStatus.setText(QString::fromStdString(text));
+    LevelStatusWithCaption();
+    AnnounceStatus(m_lblStatus);
 }
 
 void CSetupDialog::ShowMessage(const std::string& text, const std::string& title, MessageIcon icon)

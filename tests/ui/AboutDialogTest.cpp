@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTimer>
 
 #include <functional>
@@ -124,6 +125,27 @@ TEST(MessageBoxFn, ShowsTheReadersTextLiterallyNeverAsMarkup)
     });
     ShowQtMessageBox(owner, markup, QStringLiteral("Information"), MessageIcon::Information);
     EXPECT_TRUE(seen);
+}
+
+// A short message still leaves a window manager's title bar room for the title and at least three
+// buttons beside it.
+TEST(MessageBoxFn, IsWideEnoughForItsTitle)
+{
+    QWidget owner;
+    for (const char* title : {"Information", "ERROR"}) {
+        int width = 0;
+        int needed = 0;
+        OnNextModal([&](QWidget& modal) {
+            const int titleBar = modal.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &modal);
+            QFont bold = modal.font();
+            bold.setBold(true);
+            needed = QFontMetrics(bold).horizontalAdvance(modal.windowTitle()) + 3 * titleBar;
+            width = modal.width();
+            qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click();
+        });
+        ShowQtMessageBox(owner, QStringLiteral("Y"), QString::fromUtf8(title), MessageIcon::Information);
+        EXPECT_GE(width, needed) << title;
+    }
 }
 
 }  // namespace

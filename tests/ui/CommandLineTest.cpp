@@ -38,6 +38,24 @@ TEST(SetupCommandLine, AWordAfterSimulateThatIsNoFaultListNamesTheEqualsForm)
     EXPECT_NE(parsed.error().find("--simulate=FAULTS"), std::string::npos) << parsed.error();
 }
 
+// The application object takes these out of the command line itself.
+TEST(SetupCommandLine, PassesOverQtsStandardOptions)
+{
+    for (const QStringList& qt :
+         {QStringList{"-style", "fusion"}, QStringList{"-style=fusion"}, QStringList{"--style", "fusion", "--simulate"},
+          QStringList{"-platform", "offscreen"}, QStringList{"-reverse", "-stylesheet", "a.qss", "-qwindowtitle", "T"},
+          QStringList{"-qmljsdebugger=port:1234"}}) {
+        const auto parsed = Parse(qt);
+        ASSERT_TRUE(parsed.has_value()) << qt.join(' ').toStdString() << ": " << parsed.error();
+        EXPECT_EQ(parsed->simulate.has_value(), qt.contains("--simulate")) << qt.join(' ').toStdString();
+    }
+    // A value option at the end has no value; an option's value is not read as one of ours.
+    EXPECT_FALSE(Parse({"-style"}).has_value());
+    EXPECT_FALSE(Parse({"-platform", "x", "--bogus"}).has_value());
+    EXPECT_FALSE(Parse({"-styles"}).has_value());
+    EXPECT_FALSE(Parse({"-qwindowtitle", "--help"})->help);
+}
+
 TEST(SetupCommandLine, RefusesEverythingElse)
 {
     for (const QStringList& bad : {QStringList{"--bogus"}, QStringList{"extra"}, QStringList{"-h"},

@@ -66,25 +66,35 @@ TEST_F(SetupLayoutTest, HasATitleBarAndAMinimizeBoxButNoMaximizeBox)
     EXPECT_FALSE(m_dialog->windowIcon().isNull());
 }
 
+// The template's tab stops in its order; the language pair is reached, as a platform dialog's
+// radio group is, by Tab on its checked button.
 TEST_F(SetupLayoutTest, TabStopsFollowTheTemplateOrder)
 {
-    const std::vector<int> expected = {ctl::kFindDevice, ctl::kStart1, ctl::kEnd1, ctl::kEnd2, ctl::kEnd3,
-                                       ctl::kStart3, ctl::kStart2, ctl::kOutputTrack1, ctl::kOutputTrack2,
-                                       ctl::kOutputTrack3, ctl::kCrTrack1, ctl::kCrTrack2, ctl::kCrTrack3,
-                                       ctl::kCrPacket, ctl::kSetDevice, ctl::kSetDefault, ctl::kDisconnect,
-                                       ctl::kGetVersion};
-    std::vector<int> chain;
-    QWidget* first = Item(ctl::kFindDevice);
-    QWidget* widget = first;
-    do {
-        if (widget->parentWidget() == m_dialog.get() && (widget->focusPolicy() & Qt::TabFocus)) {
-            chain.push_back(widget->objectName().toInt());
-        }
-        widget = widget->nextInFocusChain();
-    } while (widget != first);
-    EXPECT_EQ(chain, expected);
-    EXPECT_FALSE(Item(ctl::kChinese)->focusPolicy() & Qt::TabFocus);
+    const auto chain = [this] {
+        std::vector<int> ids;
+        QWidget* first = Item(ctl::kFindDevice);
+        QWidget* widget = first;
+        do {
+            if (widget->parentWidget() == m_dialog.get() && (widget->focusPolicy() & Qt::TabFocus)) {
+                ids.push_back(widget->objectName().toInt());
+            }
+            widget = widget->nextInFocusChain();
+        } while (widget != first);
+        return ids;
+    };
+    const auto expected = [](int language) {
+        return std::vector<int>{ctl::kFindDevice,   language,           ctl::kStart1,       ctl::kEnd1,
+                                ctl::kEnd2,         ctl::kEnd3,         ctl::kStart3,       ctl::kStart2,
+                                ctl::kOutputTrack1, ctl::kOutputTrack2, ctl::kOutputTrack3, ctl::kCrTrack1,
+                                ctl::kCrTrack2,     ctl::kCrTrack3,     ctl::kCrPacket,     ctl::kSetDevice,
+                                ctl::kSetDefault,   ctl::kDisconnect,   ctl::kGetVersion};
+    };
+    EXPECT_EQ(chain(), expected(ctl::kChinese));
+    EXPECT_FALSE(Item(ctl::kEnglish)->focusPolicy() & Qt::TabFocus);
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kFindDevice));
+    Click(ctl::kEnglish);
+    EXPECT_EQ(chain(), expected(ctl::kEnglish));
+    EXPECT_FALSE(Item(ctl::kChinese)->focusPolicy() & Qt::TabFocus);
 }
 
 TEST_F(SetupLayoutTest, ControlsCarryTheirTemplateStyles)
