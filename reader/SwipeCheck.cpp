@@ -207,9 +207,16 @@ SwipeReport Judge::Run()
     std::tie(report.unverifiable, report.problemTrack) = CheckableFormat(m_f);
     if (report.unverifiable != Unverifiable::No) return report;
 
+    // A track that is not output is looked for only by a start sentinel of its own, one that no
+    // output track starts with and no earlier output track holds as data.
     for (std::size_t t = 0; t < 3; ++t) {
         const auto start = Start(t);
-        m_considered[t] = m_f.outputTrack[t] || (start && *start > 0x20 && *start < 0x7F && !IsTrackData(t, *start));
+        bool own = start && *start > 0x20 && *start < 0x7F && !IsTrackData(t, *start);
+        for (std::size_t u = 0; u < 3 && own; ++u) {
+            if (!m_f.outputTrack[u]) continue;
+            own = Start(u) != start && (u > t || !IsTrackData(u, *start));
+        }
+        m_considered[t] = m_f.outputTrack[t] || own;
     }
     while (m_p < m_s.size() && m_s[m_p] == kCr) {
         ++m_leadingCrs;
@@ -270,7 +277,8 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
     switch (report.unverifiable) {
     case Unverifiable::SentinelIsData:
     case Unverifiable::SentinelUntypable:
-    case Unverifiable::Unbounded: hints.push_back(SwipeHint::ChooseSentinels); return;
+    case Unverifiable::Unbounded:
+    case Unverifiable::UnmarkedStart: hints.push_back(SwipeHint::ChooseSentinels); return;
     case Unverifiable::NothingRead: hints.push_back(SwipeHint::SwipeAgain); return;
     case Unverifiable::ReadError:
     case Unverifiable::No: break;
@@ -355,6 +363,14 @@ std::pair<Unverifiable, std::size_t> CheckableFormat(const FormatSettings& forma
             if (!format.outputTrack[b]) continue;
             const auto start = format.startSentinel[b];
             if (!start || IsTrackData(a, *start)) return {Unverifiable::Unbounded, a};
+        }
+    }
+    // A track without a start sentinel is told from a missing one by its first character.
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (!format.outputTrack[a] || format.startSentinel[a]) continue;
+        for (std::size_t b = a + 1; b < 3; ++b) {
+            const auto start = format.startSentinel[b];
+            if (format.outputTrack[b] && start && IsTrackData(a, *start)) return {Unverifiable::UnmarkedStart, a};
         }
     }
     return {Unverifiable::No, 0};

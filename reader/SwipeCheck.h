@@ -55,6 +55,7 @@ enum class Unverifiable {
     SentinelIsData,    // a sentinel is also a data character of its track
     SentinelUntypable, // a sentinel no key gives: a control character or a byte above 0x7F
     Unbounded,         // nothing marks where one output track ends and the next begins
+    UnmarkedStart,     // a track without a start sentinel may begin with a later track's one
     NothingRead,       // no track characters were typed
     ReadError,         // a track was typed as 'E': its data could not be judged
 };
@@ -76,7 +77,7 @@ enum class SwipeHint {
 struct SwipeReport {
     SwipeVerdict verdict = SwipeVerdict::CannotVerify;
     Unverifiable unverifiable = Unverifiable::No;
-    std::size_t problemTrack = 0;  // for SentinelIsData, SentinelUntypable, Unbounded: index 0 is track 1
+    std::size_t problemTrack = 0;  // for the format's reasons: index 0 is track 1
     std::array<TrackVerdict, 3> tracks{};
     CrPlacement cr = CrPlacement::Right;
     bool prefix = false;

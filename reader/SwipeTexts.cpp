@@ -118,6 +118,9 @@ std::string UnverifiableText(const SwipeReport& report, Language language)
     case Unverifiable::Unbounded:
         return en ? "nothing marks where " + track + " ends and the next track begins"
                   : "无法判断" + track + "在哪里结束、下一个轨道从哪里开始";
+    case Unverifiable::UnmarkedStart:
+        return en ? track + " has no start sentinel, and its data may begin with a later track's start sentinel"
+                  : track + "没有起始符，而其数据可能以后面轨道的起始符开头";
     case Unverifiable::NothingRead: return en ? "no track was read" : "没有读到任何轨道";
     case Unverifiable::ReadError: return en ? "a track could not be read" : "有轨道没有读出";
     }
@@ -153,8 +156,9 @@ std::string_view HintKey(SwipeHint hint)
 
 std::string_view UnverifiableKey(Unverifiable why)
 {
-    constexpr std::array<std::string_view, 6> keys = {"",           "sentinel-is-data", "sentinel-untypable",
-                                                      "unbounded",  "nothing-read",     "read-error"};
+    constexpr std::array<std::string_view, 7> keys = {"",          "sentinel-is-data", "sentinel-untypable",
+                                                      "unbounded", "unmarked-start",   "nothing-read",
+                                                      "read-error"};
     return keys.at(static_cast<std::size_t>(why));
 }
 

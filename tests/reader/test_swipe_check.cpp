@@ -228,6 +228,15 @@ TEST(CheckableFormat, NamesWhyAndWhichTrack)
              f.crAfterTrack = {true, false, false};
          }),
          Unverifiable::No, 0},
+        // Track 1's data may begin with ';': it cannot go without a start sentinel before track 2.
+        {"NoStartBeforeADataStart", with([](FormatSettings& f) { f.startSentinel[0].reset(); }),
+         Unverifiable::UnmarkedStart, 0},
+        {"NoStartBeforeAStartOutsideItsData", with([](FormatSettings& f) {
+             f.startSentinel[0].reset();
+             f.startSentinel[1] = '|';
+             f.startSentinel[2] = '~';
+         }),
+         Unverifiable::No, 0},
         // Track 2 may be missing from the card: track 3's start must end track 1 too.
         {"Track3MustBoundTrack1", with([](FormatSettings& f) {
              f.endSentinel[0].reset();
