@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "cli/CommandLine.h"
+#include "cli/KeyInput.h"
 #include "reader/HidTransport.h"
 #include "reader/ReaderLink.h"
 #include "reader/SimulatedReader.h"
@@ -16,6 +17,10 @@ namespace ovrin::cli {
 struct Transports {
     std::function<std::unique_ptr<HidTransport>(const SimulatedFaults&)> simulated;
     std::function<std::unique_ptr<HidTransport>()> hidapi;
+    // Where swipe reads its keys, and whether what it prints reaches a terminal; unset: the
+    // input stream, and not a terminal.
+    std::function<std::expected<std::unique_ptr<KeyInput>, std::string>()> keyInput{};
+    std::function<bool()> outputIsTerminal{};
 };
 
 struct Streams {
