@@ -6,6 +6,7 @@
 #include "ui/Captions.h"
 #include "ui/Language.h"
 #include "ui/SetupDialog.h"
+#include "ui/SwipeTemplate.h"
 
 namespace ovrin {
 
@@ -44,6 +45,8 @@ void CSetupDialog::ApplyCaptions(bool english)
             SetDlgItemText(caption.id, text);
         }
     }
+    const Caption& swipe = english ? kSwipeButtonEnglish : kSwipeButtonChinese;
+    SetDlgItemText(swipe.id, QString::fromUtf8(swipe.text.data(), static_cast<qsizetype>(swipe.text.size())));
 }
 
 void CSetupDialog::SetDlgItemText(int id, const QString& text)

@@ -72,7 +72,7 @@ TEST_F(SetupLayoutTest, TabStopsFollowTheTemplateOrder)
                                        ctl::kStart3, ctl::kStart2, ctl::kOutputTrack1, ctl::kOutputTrack2,
                                        ctl::kOutputTrack3, ctl::kCrTrack1, ctl::kCrTrack2, ctl::kCrTrack3,
                                        ctl::kCrPacket, ctl::kSetDevice, ctl::kSetDefault, ctl::kDisconnect,
-                                       ctl::kGetVersion};
+                                       ctl::kGetVersion, ctl::kSwipeCheck};
     std::vector<int> chain;
     QWidget* first = Item(ctl::kFindDevice);
     QWidget* widget = first;
