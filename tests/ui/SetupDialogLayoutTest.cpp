@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "tests/ui/SetupDialogFixture.h"
+#include "ui/SwipeTemplate.h"
 #include "ui/DialogUnits.h"
 #include "ui/TemplateFonts.h"
 
