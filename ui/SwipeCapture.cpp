@@ -80,7 +80,7 @@ void CSwipeCapture::keyPressEvent(QKeyEvent* event)
     }
     const QString text = event->text();
     for (const char32_t c : text.toUcs4()) {
-        if (c >= 0x20 && c != 0x7F) Take({c, false, time});
+        Take({c, false, time});
     }
 }
 

@@ -33,7 +33,11 @@ constexpr std::array<int, 3> kTrackLabels = {ctl::kSwipeTrack1, ctl::kSwipeTrack
 }  // namespace
 
 CSwipeDialog::CSwipeDialog(QWidget* parent, const FormatSettings& format, Language language, SimulateFn simulate)
-    : QDialog(parent), m_format(format), m_language(language), m_simulate(std::move(simulate))
+    : QDialog(parent),
+      m_format(format),
+      m_language(language),
+      m_simulate(std::move(simulate)),
+      m_announcer([](QAccessibleEvent& event) { QAccessible::updateAccessibility(&event); })
 {
     CreateControls();
     SetState(SwipeState::Ready);
@@ -161,7 +165,7 @@ void CSwipeDialog::Announce(QWidget& widget, const QString& text)
 {
     widget.setAccessibleName(text);
     QAccessibleEvent event(&widget, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&event);
+    m_announcer(event);
 }
 
 void CSwipeDialog::ClearReport()
@@ -207,7 +211,7 @@ void CSwipeDialog::ShowReport()
 
     Announce(verdictLabel, verdict);
     QAccessibleEvent alert(&verdictLabel, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    m_announcer(alert);
 }
 
 }  // namespace ovrin

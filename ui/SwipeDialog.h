@@ -13,6 +13,7 @@
 #include "ui/DialogUnits.h"
 #include "ui/SwipeTemplate.h"
 
+class QAccessibleEvent;
 class QLabel;
 class QPushButton;
 
@@ -37,6 +38,8 @@ public:
     SwipeState State() const { return m_state; }
     const SwipeReport& Report() const { return m_report; }
     CSwipeCapture& Capture() { return *m_capture; }
+    // Where announcements go; by default to the platform's screen reader bridge. Tests record them.
+    void SetAnnouncer(std::function<void(QAccessibleEvent&)> announcer) { m_announcer = std::move(announcer); }
 
 public slots:
     void OnStart();
@@ -60,6 +63,7 @@ private:
     CSwipeCapture* m_capture = nullptr;
     SwipeState m_state = SwipeState::Ready;
     SwipeReport m_report;
+    std::function<void(QAccessibleEvent&)> m_announcer;
 };
 
 }  // namespace ovrin
