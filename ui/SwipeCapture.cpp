@@ -1,6 +1,7 @@
 #include "ui/SwipeCapture.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 
 namespace ovrin {
 
@@ -29,6 +30,19 @@ CSwipeCapture::CSwipeCapture(QWidget* parent) : QFrame(parent)
 }
 
 CSwipeCapture::~CSwipeCapture() { Wipe(m_keys); }
+
+void CSwipeCapture::SetText(const QString& text)
+{
+    m_text = text;
+    update();
+}
+
+void CSwipeCapture::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    QPainter painter(this);
+    painter.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
+}
 
 void CSwipeCapture::SetIdleGap(std::chrono::milliseconds gap) { m_idle.setInterval(gap); }
 

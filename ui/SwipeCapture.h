@@ -31,6 +31,8 @@ public:
     bool IsListening() const { return m_listening; }
     std::size_t KeyCount() const { return m_keys.size(); }
     void SetIdleGap(std::chrono::milliseconds gap);
+    // What the area says about itself: never what was typed.
+    void SetText(const QString& text);
 
 signals:
     void KeyTaken();
@@ -43,6 +45,7 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Take(const KeyRecord& key);
@@ -54,6 +57,7 @@ private:
     std::vector<KeyRecord> m_keys;
     QElapsedTimer m_clock;
     QTimer m_idle;
+    QString m_text;
 };
 
 }  // namespace ovrin

@@ -101,8 +101,9 @@ void CSwipeDialog::CreateControls()
     connect(m_capture, &CSwipeCapture::Abandoned, this, [this] { SetState(SwipeState::Ready); });
     connect(m_capture, &CSwipeCapture::KeyTaken, this, [this] {
         // How many keys, never which: the count tells the user the reader is typing.
-        m_capture->setAccessibleDescription(
-            Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount()));
+        const QString seen = Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount());
+        m_capture->setAccessibleDescription(seen);
+        m_capture->SetText(seen);
     });
 }
 
@@ -154,6 +155,8 @@ void CSwipeDialog::SetState(SwipeState state)
     const QString words = Words(text.chinese, text.english);
     Label(ctl::kSwipeState)->setText(words);
     m_capture->setAccessibleDescription(words);
+    const auto& inside = kSwipeCaptureTexts.at(static_cast<std::size_t>(state));
+    m_capture->SetText(Words(inside.chinese, inside.english));
     m_capture->setStyleSheet(state == SwipeState::Listening ? QStringLiteral("CSwipeCapture { border: 2px solid "
                                                                              "palette(highlight); }")
                                                             : QString());
@@ -198,7 +201,7 @@ void CSwipeDialog::ShowReport()
         QString line;
         if (checked) {
             line = QString::fromStdString(TrackText(t, v, m_language));
-            if (!v.masked.empty()) line += QStringLiteral("   ") + QString::fromStdString(v.masked);
+            if (!v.masked.empty()) line += QLatin1Char('\n') + QString::fromStdString(v.masked);
         }
         Label(kTrackLabels.at(t))->setText(line);
     }

@@ -32,24 +32,25 @@ inline constexpr ControlTemplate kSwipeButton{ctl::kSwipeCheck, ControlKind::Pus
 inline constexpr Caption kSwipeButtonChinese{ctl::kSwipeCheck, "刷卡检测"};
 inline constexpr Caption kSwipeButtonEnglish{ctl::kSwipeCheck, "Swipe check"};
 
-// The swipe check window: 260 x 190 dialog units in the main window's font; the controls in tab
+// The swipe check window: 340 x 205 dialog units in the main window's font; the controls in tab
 // order. The capture area is a control of its own, so that what a reader types goes nowhere else.
-inline constexpr int kSwipeWidth = 260;
-inline constexpr int kSwipeHeight = 190;
+// A track takes two lines: its verdict, then what was typed, masked (up to 79 characters).
+inline constexpr int kSwipeWidth = 340;
+inline constexpr int kSwipeHeight = 205;
 
 inline constexpr std::array<ControlTemplate, 12> kSwipeTemplate{{
-    {ctl::kSwipeIntro, ControlKind::Static, "", 7, 6, 246, 20, style::kGroup},
-    {ctl::kSwipeState, ControlKind::Static, "", 7, 29, 246, 12, style::kGroup | style::kSunken | style::kVCentre},
-    {ctl::kSwipeCapture, ControlKind::Static, "", 7, 44, 246, 14, style::kTabStop | style::kBorder | style::kVCentre},
-    {ctl::kSwipeVerdict, ControlKind::Static, "", 7, 62, 246, 12, style::kGroup | style::kVCentre},
-    {ctl::kSwipeTrack1, ControlKind::Static, "", 7, 77, 246, 11, style::kGroup | style::kVCentre},
-    {ctl::kSwipeTrack2, ControlKind::Static, "", 7, 89, 246, 11, style::kGroup | style::kVCentre},
-    {ctl::kSwipeTrack3, ControlKind::Static, "", 7, 101, 246, 11, style::kGroup | style::kVCentre},
-    {ctl::kSwipeCr, ControlKind::Static, "", 7, 113, 246, 11, style::kGroup | style::kVCentre},
-    {ctl::kSwipeHints, ControlKind::Static, "", 7, 126, 246, 38, style::kGroup},
-    {ctl::kSwipeStart, ControlKind::PushButton, "", 7, 168, 60, 16, style::kTabStop},
-    {ctl::kSwipeSimulate, ControlKind::PushButton, "", 72, 168, 72, 16, style::kTabStop},
-    {ctl::kSwipeClose, ControlKind::PushButton, "", 193, 168, 60, 16, style::kTabStop},
+    {ctl::kSwipeIntro, ControlKind::Static, "", 7, 5, 326, 18, style::kGroup},
+    {ctl::kSwipeState, ControlKind::Static, "", 7, 26, 326, 12, style::kGroup | style::kSunken | style::kVCentre},
+    {ctl::kSwipeCapture, ControlKind::Static, "", 7, 41, 326, 14, style::kTabStop | style::kBorder | style::kVCentre},
+    {ctl::kSwipeVerdict, ControlKind::Static, "", 7, 59, 326, 12, style::kGroup | style::kVCentre},
+    {ctl::kSwipeTrack1, ControlKind::Static, "", 7, 74, 326, 20, style::kGroup},
+    {ctl::kSwipeTrack2, ControlKind::Static, "", 7, 95, 326, 20, style::kGroup},
+    {ctl::kSwipeTrack3, ControlKind::Static, "", 7, 116, 326, 20, style::kGroup},
+    {ctl::kSwipeCr, ControlKind::Static, "", 7, 137, 326, 10, style::kGroup | style::kVCentre},
+    {ctl::kSwipeHints, ControlKind::Static, "", 7, 149, 326, 30, style::kGroup},
+    {ctl::kSwipeStart, ControlKind::PushButton, "", 7, 183, 60, 16, style::kTabStop},
+    {ctl::kSwipeSimulate, ControlKind::PushButton, "", 72, 183, 76, 16, style::kTabStop},
+    {ctl::kSwipeClose, ControlKind::PushButton, "", 273, 183, 60, 16, style::kTabStop},
 }};
 
 // Captions of the swipe check window, the window title last.
@@ -89,5 +90,11 @@ inline constexpr std::array<SwipeStateText, 3> kSwipeStateTexts{{
 
 inline constexpr SwipeStateText kSwipeCaptureName{"刷卡输入区", "Swipe capture"};
 inline constexpr SwipeStateText kSwipeKeysSeen{"已收到 %1 个按键", "%1 keys received"};
+// What the capture area itself says, by state.
+inline constexpr std::array<SwipeStateText, 3> kSwipeCaptureTexts{{
+    {"（未在接收）", "(not listening)"},
+    {"正在接收……", "Listening…"},
+    {"（未在接收）", "(not listening)"},
+}};
 
 }  // namespace ovrin
