@@ -74,7 +74,7 @@ const PipeCase kPipeCases[] = {
     {"UncheckableFormat", {"--ss1", "A"}, kFactorySwipe, 1,
      "Swipe check: cannot verify (a sentinel of Track 1 is also a data character of that track)"},
     {"EmptyInputIsNoSwipe", {}, "", 4, ""},
-    {"BadTimeout", {"--timeout", "soon"}, kFactorySwipe, 2, ""},
+    {"BadTimeout", {"--timeout", "soon"}, "", 2, ""},  // no input: the program ends before it would read
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwipeThroughAPipe, ::testing::ValuesIn(kPipeCases),
