@@ -47,7 +47,9 @@ std::string SetupHelpText()
            "  --simulate[=FAULTS]  use the simulated reader instead of real ones; FAULTS is a\n"
            "                       comma-separated list of absent, denied, refuse, no-verdict,\n"
            "                       write-timeout, read-timeout, unplug, version=TEXT, out-len=N,\n"
-           "                       in-len=N\n"
+           "                       in-len=N, swipe=FAULT (what goes wrong when the simulated\n"
+           "                       reader types its test card: factory, caps, de, tr,\n"
+           "                       no-track1..3, error-track1..3)\n"
            "  --help               show this text and exit\n"
            "  --version            show the version and exit\n";
 }

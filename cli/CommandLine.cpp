@@ -175,7 +175,8 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     std::string faults;
     app.add_flag("--simulate{}", faults,
                  "use the simulated reader; FAULTS: absent, denied, refuse, no-verdict, write-timeout, "
-                 "read-timeout, unplug, version=TEXT, out-len=N, in-len=N, separated by commas")
+                 "read-timeout, unplug, version=TEXT, out-len=N, in-len=N, swipe=FAULT (factory, caps, de, tr, "
+                 "no-track1..3, error-track1..3), separated by commas")
         ->type_name("[=FAULTS]");
     std::string devicePath;
     app.add_option("--device", devicePath, "search only this device path")->type_name("PATH");
