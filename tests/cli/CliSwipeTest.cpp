@@ -93,6 +93,25 @@ TEST(SwipeThroughAPipe, JsonHoldsVerdictsAndHintsButNoCardData)
     EXPECT_EQ(run.out.find("9010"), std::string::npos) << run.out;
 }
 
+TEST(SwipeThroughAPipe, BytesAreUtf8AndABrokenSequenceIsNoCharacterOfAnyTrack)
+{
+    const struct {
+        std::string input;
+        nlohmann::json hints;
+    } cases[] = {
+        {"%B4000123456789010&CARD/TEST&2912:\xC5\x9F" "4000123456789010-2912:\r", {"layout-tr"}},
+        {"%B4000123456789010^CARD/TEST^2912?;4000123456789010=2912?\xFF\r", {"layout-other", "reader-suffix"}},
+        {"%B4000123456789010^CARD/TEST^2912?;4000123456789010=2912\xC5?\r", {"layout-other"}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunSwipe({"--json", "swipe"}, c.input);
+        EXPECT_EQ(run.exitStatus, 1) << run.err;
+        const auto object = nlohmann::json::parse(run.out, nullptr, false);
+        ASSERT_FALSE(object.is_discarded()) << run.out;
+        EXPECT_EQ(object["hints"], c.hints) << run.out;
+    }
+}
+
 // ---- Typed by the simulated reader ----
 
 TEST(SwipeSimulated, EachFaultGivesItsVerdictAndHint)

@@ -80,6 +80,7 @@ TEST_F(SwipeDialogTyped, ReturnEndsTheSwipeAndPressesNoButton)
     QTest::mouseClick(Button(ctl::kSwipeStart), Qt::LeftButton);
     EXPECT_EQ(m_dialog->State(), SwipeState::Listening);
     EXPECT_EQ(QApplication::focusWidget(), &Capture());
+    EXPECT_FALSE(Capture().testAttribute(Qt::WA_InputMethodEnabled));
     EXPECT_EQ(Label(ctl::kSwipeState)->text().toStdString(), "Listening: swipe a card now.");
 
     QTest::keyClicks(&Capture(), kFactorySwipe);
