@@ -11,7 +11,7 @@ class StreamKeyInput final : public KeyInput {
 public:
     explicit StreamKeyInput(std::istream& in) : m_in(in) {}
 
-    InputRead Read(std::chrono::milliseconds) override
+    InputRead Read(std::chrono::milliseconds /*limit*/) override
     {
         const auto c = m_in.get();
         if (c == std::istream::traits_type::eof()) return {InputEvent::End, 0};

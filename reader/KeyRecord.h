@@ -21,7 +21,7 @@ struct KeyRecord {
 template <typename T>
 void Wipe(std::span<T> buffer)
 {
-    volatile unsigned char* bytes = reinterpret_cast<volatile unsigned char*>(buffer.data());
+    auto* bytes = reinterpret_cast<volatile unsigned char*>(buffer.data());
     for (std::size_t i = 0; i < buffer.size_bytes(); ++i) bytes[i] = 0;
 }
 

@@ -241,10 +241,10 @@ SwipeReport Judge::Run()
         return v.state == TrackState::ReadError;
     });
     const bool allFine = std::ranges::all_of(report.tracks, &TrackVerdict::Fine);
-    if (!anyCharacters) {
-        report.verdict = SwipeVerdict::CannotVerify;
-        report.unverifiable = Unverifiable::NothingRead;
-    } else if (!allFine || report.cr != CrPlacement::Right || report.prefix || report.suffix) {
+    // Nothing typed at all is no mismatch: nothing was read.
+    const bool mismatch =
+        anyCharacters && (!allFine || report.cr != CrPlacement::Right || report.prefix || report.suffix);
+    if (mismatch) {
         report.verdict = SwipeVerdict::DoesNotMatch;
     } else if (anyReadError) {
         report.verdict = SwipeVerdict::CannotVerify;

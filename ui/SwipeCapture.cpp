@@ -13,7 +13,7 @@ constexpr std::size_t kMaxKeys = 4096;  // far more than three tracks hold
 bool IsCr(const QKeyEvent& key)
 {
     if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return true;
-    return key.key() == Qt::Key_M && (key.modifiers() & Qt::ControlModifier);
+    return key.key() == Qt::Key_M && key.modifiers().testFlag(Qt::ControlModifier);
 }
 
 }  // namespace

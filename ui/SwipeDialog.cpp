@@ -58,7 +58,7 @@ void CSwipeDialog::CreateControls()
 
     const auto& captions = m_language == Language::English ? kSwipeEnglishCaptions : kSwipeChineseCaptions;
     const auto caption = [&captions](int id) {
-        const auto it = std::ranges::find(captions, id, &Caption::id);
+        const auto* const it = std::ranges::find(captions, id, &Caption::id);
         return it == captions.end() ? QString() : FromView(it->text);
     };
     setWindowTitle(caption(kWindowTitle));
@@ -78,9 +78,10 @@ void CSwipeDialog::CreateControls()
             // What a label shows may come from a swipe: never markup, never selectable, so never copied.
             label->setTextFormat(Qt::PlainText);
             label->setTextInteractionFlags(Qt::NoTextInteraction);
-            label->setWordWrap(!(control.styles & style::kVCentre));
-            label->setAlignment(Qt::AlignLeft | ((control.styles & style::kVCentre) ? Qt::AlignVCenter : Qt::AlignTop));
-            if (control.styles & style::kSunken) {
+            const bool oneLine = (control.styles & style::kVCentre) != 0;
+            label->setWordWrap(!oneLine);
+            label->setAlignment(Qt::AlignLeft | (oneLine ? Qt::AlignVCenter : Qt::AlignTop));
+            if ((control.styles & style::kSunken) != 0) {
                 label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
                 label->setContentsMargins(2, 0, 2, 0);
             }

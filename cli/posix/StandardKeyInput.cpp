@@ -1,10 +1,10 @@
 // Standard input on POSIX: termios for a terminal, poll for the time limits.
 #include <poll.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <array>
+#include <csignal>
 #include <cerrno>
 #include <cstring>
 
