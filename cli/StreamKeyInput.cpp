@@ -26,6 +26,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<KeyInput> MakeStreamKeyInput(std::istream& in) { return std::make_unique<StreamKeyInput>(in); }
+std::unique_ptr<KeyInput> MakeStreamKeyInput(std::istream& in)
+{
+    return std::make_unique<StreamKeyInput>(in);
+}
 
 }  // namespace ovrin::cli

@@ -27,10 +27,14 @@ public:
         const bool broken = m_needed > 0;
         m_needed = 0;
         if (byte < 0x80) return broken ? kReplacement : char32_t{byte};
-        if (byte >= 0xC2 && byte <= 0xDF) Begin(1, byte & 0x1FU, 0x80);
-        else if (byte >= 0xE0 && byte <= 0xEF) Begin(2, byte & 0x0FU, 0x800);
-        else if (byte >= 0xF0 && byte <= 0xF4) Begin(3, byte & 0x07U, 0x10000);
-        else return kReplacement;
+        if (byte >= 0xC2 && byte <= 0xDF)
+            Begin(1, byte & 0x1FU, 0x80);
+        else if (byte >= 0xE0 && byte <= 0xEF)
+            Begin(2, byte & 0x0FU, 0x800);
+        else if (byte >= 0xF0 && byte <= 0xF4)
+            Begin(3, byte & 0x07U, 0x10000);
+        else
+            return kReplacement;
         return std::nullopt;
     }
 

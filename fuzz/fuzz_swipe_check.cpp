@@ -47,7 +47,8 @@ void CheckReport(const ovrin::SwipeReport& report, const ovrin::FormatSettings& 
         FUZZ_CHECK(report.cr == ovrin::CrPlacement::Right);
         FUZZ_CHECK(ovrin::CheckableFormat(format).first == ovrin::Unverifiable::No);
     }
-    FUZZ_CHECK((report.verdict == ovrin::SwipeVerdict::CannotVerify) == (report.unverifiable != ovrin::Unverifiable::No));
+    FUZZ_CHECK((report.verdict == ovrin::SwipeVerdict::CannotVerify) ==
+               (report.unverifiable != ovrin::Unverifiable::No));
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace ovrin {
 
 // One key the reader typed during a swipe.
 struct KeyRecord {
-    char32_t character = 0;  // the character typed; 0 for a CR
-    bool cr = false;         // Return, Enter or Ctrl+M
+    char32_t character = 0;            // the character typed; 0 for a CR
+    bool cr = false;                   // Return, Enter or Ctrl+M
     std::chrono::milliseconds time{};  // since the capture started
 
     friend bool operator==(const KeyRecord&, const KeyRecord&) = default;

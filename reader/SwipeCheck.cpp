@@ -27,7 +27,10 @@ bool IsAsciiAlnum(char32_t c)
     return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z');
 }
 
-bool IsAsciiPunct(char32_t c) { return c > 0x20 && c < 0x7F && !IsAsciiAlnum(c); }
+bool IsAsciiPunct(char32_t c)
+{
+    return c > 0x20 && c < 0x7F && !IsAsciiAlnum(c);
+}
 
 // Punctuation, or what a known layout types for a punctuation key: safe to show, never a digit.
 bool IsShowableMark(char32_t c)
@@ -39,7 +42,10 @@ bool IsShowableMark(char32_t c)
     });
 }
 
-char32_t Separator(std::size_t track) { return track == 0 ? U'^' : U'='; }
+char32_t Separator(std::size_t track)
+{
+    return track == 0 ? U'^' : U'=';
+}
 
 // Two formats that give the same frame: with CR after the packet the per-track boxes are not read.
 bool SameFrame(const FormatSettings& a, const FormatSettings& b)
@@ -234,12 +240,10 @@ SwipeReport Judge::Run()
     report.cr = Crs();
 
     const bool anyCharacters = std::ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
-    const bool anyPresent = std::ranges::any_of(report.tracks, [](const TrackVerdict& v) {
-        return v.state == TrackState::Present;
-    });
-    const bool anyReadError = std::ranges::any_of(report.tracks, [](const TrackVerdict& v) {
-        return v.state == TrackState::ReadError;
-    });
+    const bool anyPresent =
+        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
+    const bool anyReadError =
+        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
     const bool allFine = std::ranges::all_of(report.tracks, &TrackVerdict::Fine);
     // Nothing typed at all is no mismatch: nothing was read.
     const bool mismatch =
@@ -259,8 +263,7 @@ SwipeReport Judge::Run()
 }
 
 // A swipe that, read another way, matches: the other way explains what went wrong.
-bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)>& change,
-               const FormatSettings& format)
+bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)>& change, const FormatSettings& format)
 {
     std::u32string changed(typed);
     const WipeOnExit wipe(changed);
@@ -269,19 +272,27 @@ bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)
     return verdict == SwipeVerdict::Matches;
 }
 
-char32_t Upper(char32_t c) { return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c; }
+char32_t Upper(char32_t c)
+{
+    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+}
 
 void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeReport& report)
 {
     auto& hints = report.hints;
     switch (report.unverifiable) {
-    case Unverifiable::SentinelIsData:
-    case Unverifiable::SentinelUntypable:
-    case Unverifiable::Unbounded:
-    case Unverifiable::UnmarkedStart: hints.push_back(SwipeHint::ChooseSentinels); return;
-    case Unverifiable::NothingRead: hints.push_back(SwipeHint::SwipeAgain); return;
-    case Unverifiable::ReadError:
-    case Unverifiable::No: break;
+        case Unverifiable::SentinelIsData:
+        case Unverifiable::SentinelUntypable:
+        case Unverifiable::Unbounded:
+        case Unverifiable::UnmarkedStart:
+            hints.push_back(SwipeHint::ChooseSentinels);
+            return;
+        case Unverifiable::NothingRead:
+            hints.push_back(SwipeHint::SwipeAgain);
+            return;
+        case Unverifiable::ReadError:
+        case Unverifiable::No:
+            break;
     }
     if (std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; })) {
         hints.push_back(SwipeHint::ReadError);
@@ -290,9 +301,9 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
 
     const FormatSettings factory = FormatSettings::Factory();
     const auto same = [](char32_t c) { return c; };
-    const bool replug = !SameFrame(format, factory) &&
-                        (MatchesAs(typed, same, factory) || Judge(typed, factory).Run().unverifiable ==
-                                                                Unverifiable::ReadError);
+    const bool replug =
+        !SameFrame(format, factory) &&
+        (MatchesAs(typed, same, factory) || Judge(typed, factory).Run().unverifiable == Unverifiable::ReadError);
     const bool caps = std::ranges::any_of(typed, [](char32_t c) { return c >= U'a' && c <= U'z'; });
     bool layout = false;
     if (caps) hints.push_back(SwipeHint::CapsLock);
@@ -395,8 +406,7 @@ SwipeReport CheckSwipe(std::span<const KeyRecord> keys, const FormatSettings& fo
     return report;
 }
 
-std::string MaskTrack(std::size_t track, std::u32string_view start, std::u32string_view data,
-                      std::u32string_view end)
+std::string MaskTrack(std::size_t track, std::u32string_view start, std::u32string_view data, std::u32string_view end)
 {
     std::string out;
     const auto mark = [&out](std::u32string_view sentinel) {

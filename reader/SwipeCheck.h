@@ -25,23 +25,20 @@ enum class TrackState {
     NotExpected,  // not output, and not typed
     Absent,       // output, but the card has nothing there: typed as nothing (or bare sentinels)
     Present,
-    ReadError,    // typed as 'E' in place of its data
-    NotEnabled,   // typed although it is not output
-    NotChecked,   // the swipe could not be checked
+    ReadError,   // typed as 'E' in place of its data
+    NotEnabled,  // typed although it is not output
+    NotChecked,  // the swipe could not be checked
 };
 
 struct TrackVerdict {
     TrackState state = TrackState::NotChecked;
     bool wrongStart = false;  // a start sentinel missing, unexpected or another than sent
     bool wrongEnd = false;
-    bool foreign = false;   // characters outside the track's character set
+    bool foreign = false;  // characters outside the track's character set
     bool tooLong = false;
-    std::string masked;     // what was typed, masked (MaskTrack), UTF-8
+    std::string masked;  // what was typed, masked (MaskTrack), UTF-8
 
-    bool Fine() const
-    {
-        return !wrongStart && !wrongEnd && !foreign && !tooLong && state != TrackState::NotEnabled;
-    }
+    bool Fine() const { return !wrongStart && !wrongEnd && !foreign && !tooLong && state != TrackState::NotEnabled; }
     friend bool operator==(const TrackVerdict&, const TrackVerdict&) = default;
 };
 
@@ -52,12 +49,12 @@ enum class SwipeVerdict { Matches, DoesNotMatch, CannotVerify };
 // Why a swipe cannot be checked against a format.
 enum class Unverifiable {
     No,
-    SentinelIsData,    // a sentinel is also a data character of its track
-    SentinelUntypable, // a sentinel no key gives: a control character or a byte above 0x7F
-    Unbounded,         // nothing marks where one output track ends and the next begins
-    UnmarkedStart,     // a track without a start sentinel may begin with a later track's one
-    NothingRead,       // no track characters were typed
-    ReadError,         // a track was typed as 'E': its data could not be judged
+    SentinelIsData,     // a sentinel is also a data character of its track
+    SentinelUntypable,  // a sentinel no key gives: a control character or a byte above 0x7F
+    Unbounded,          // nothing marks where one output track ends and the next begins
+    UnmarkedStart,      // a track without a start sentinel may begin with a later track's one
+    NothingRead,        // no track characters were typed
+    ReadError,          // a track was typed as 'E': its data could not be judged
 };
 
 enum class SwipeHint {
@@ -65,12 +62,12 @@ enum class SwipeHint {
     LayoutGerman,
     LayoutTurkish,
     LayoutOther,
-    ReaderPrefix,   // characters before the first track
-    ReaderSuffix,   // characters after the last track
-    ReadError,      // a track typed as 'E'
-    Replug,         // the swipe shows the factory format, not the one sent
-    OtherTyping,    // characters no reader types: another keyboard during the swipe
-    SwipeAgain,     // nothing read
+    ReaderPrefix,     // characters before the first track
+    ReaderSuffix,     // characters after the last track
+    ReadError,        // a track typed as 'E'
+    Replug,           // the swipe shows the factory format, not the one sent
+    OtherTyping,      // characters no reader types: another keyboard during the swipe
+    SwipeAgain,       // nothing read
     ChooseSentinels,  // the format cannot be checked: sentinels outside the data, or CRs
 };
 
@@ -99,8 +96,7 @@ SwipeReport CheckSwipe(std::span<const KeyRecord> keys, const FormatSettings& fo
 // every other character becomes '*', except on tracks 1 and 2 at most the first 6 and the last 4
 // digits of the account number, fewer on a short one so that at least 6 stay hidden, and a read
 // error's 'E'. START and END are what stood where the sentinels belong.
-std::string MaskTrack(std::size_t track, std::u32string_view start, std::u32string_view data,
-                      std::u32string_view end);
+std::string MaskTrack(std::size_t track, std::u32string_view start, std::u32string_view data, std::u32string_view end);
 
 // UTF-8 of code points; a value that is no code point gives U+FFFD.
 std::string Utf8FromCodePoints(std::u32string_view text);

@@ -80,9 +80,18 @@ constexpr std::array<std::string_view, 3> kChineseTracks = {"一轨", "二轨", 
 
 }  // namespace
 
-std::string_view VerdictText(SwipeVerdict verdict, Language language) { return Pick(kVerdicts, verdict).In(language); }
-std::string_view CrText(CrPlacement cr, Language language) { return Pick(kCrs, cr).In(language); }
-std::string_view HintText(SwipeHint hint, Language language) { return Pick(kHints, hint).In(language); }
+std::string_view VerdictText(SwipeVerdict verdict, Language language)
+{
+    return Pick(kVerdicts, verdict).In(language);
+}
+std::string_view CrText(CrPlacement cr, Language language)
+{
+    return Pick(kCrs, cr).In(language);
+}
+std::string_view HintText(SwipeHint hint, Language language)
+{
+    return Pick(kHints, hint).In(language);
+}
 
 std::string TrackName(std::size_t track, Language language)
 {
@@ -95,8 +104,9 @@ std::string TrackText(std::size_t track, const TrackVerdict& verdict, Language l
     const std::string_view comma = language == Language::English ? ", " : "，";
     std::string text = TrackName(track, language) + (language == Language::English ? ": " : "：");
     text += Pick(kStates, verdict.state).In(language);
-    for (const auto& [flag, words] : {std::pair{verdict.wrongStart, kWrongStart}, std::pair{verdict.wrongEnd, kWrongEnd},
-                                      std::pair{verdict.foreign, kForeign}, std::pair{verdict.tooLong, kTooLong}}) {
+    for (const auto& [flag, words] :
+         {std::pair{verdict.wrongStart, kWrongStart}, std::pair{verdict.wrongEnd, kWrongEnd},
+          std::pair{verdict.foreign, kForeign}, std::pair{verdict.tooLong, kTooLong}}) {
         if (!flag) continue;
         text += comma;
         text += words.In(language);
@@ -109,20 +119,24 @@ std::string UnverifiableText(const SwipeReport& report, Language language)
     const bool en = language == Language::English;
     const std::string track = TrackName(report.problemTrack, language);
     switch (report.unverifiable) {
-    case Unverifiable::No: return {};
-    case Unverifiable::SentinelIsData:
-        return en ? "a sentinel of " + track + " is also a data character of that track"
-                  : track + "的起始符或结束符同时也是该轨道的数据字符";
-    case Unverifiable::SentinelUntypable:
-        return en ? "a sentinel of " + track + " is no character a key types" : track + "的起始符或结束符不是键盘能输入的字符";
-    case Unverifiable::Unbounded:
-        return en ? "nothing marks where " + track + " ends and the next track begins"
-                  : "无法判断" + track + "在哪里结束、下一个轨道从哪里开始";
-    case Unverifiable::UnmarkedStart:
-        return en ? track + " has no start sentinel, and its data may begin with a later track's start sentinel"
-                  : track + "没有起始符，而其数据可能以后面轨道的起始符开头";
-    case Unverifiable::NothingRead: return en ? "no track was read" : "没有读到任何轨道";
-    case Unverifiable::ReadError: return en ? "a track could not be read" : "有轨道没有读出";
+        case Unverifiable::No:
+            return {};
+        case Unverifiable::SentinelIsData:
+            return en ? "a sentinel of " + track + " is also a data character of that track"
+                      : track + "的起始符或结束符同时也是该轨道的数据字符";
+        case Unverifiable::SentinelUntypable:
+            return en ? "a sentinel of " + track + " is no character a key types"
+                      : track + "的起始符或结束符不是键盘能输入的字符";
+        case Unverifiable::Unbounded:
+            return en ? "nothing marks where " + track + " ends and the next track begins"
+                      : "无法判断" + track + "在哪里结束、下一个轨道从哪里开始";
+        case Unverifiable::UnmarkedStart:
+            return en ? track + " has no start sentinel, and its data may begin with a later track's start sentinel"
+                      : track + "没有起始符，而其数据可能以后面轨道的起始符开头";
+        case Unverifiable::NothingRead:
+            return en ? "no track was read" : "没有读到任何轨道";
+        case Unverifiable::ReadError:
+            return en ? "a track could not be read" : "有轨道没有读出";
     }
     return {};
 }
@@ -149,16 +163,15 @@ std::string_view CrKey(CrPlacement cr)
 std::string_view HintKey(SwipeHint hint)
 {
     constexpr std::array<std::string_view, 11> keys = {
-        "caps-lock",     "layout-de",     "layout-tr",  "layout-other", "reader-prefix",    "reader-suffix",
-        "read-error",    "replug",        "other-typing", "swipe-again", "choose-sentinels"};
+        "caps-lock",  "layout-de", "layout-tr",    "layout-other", "reader-prefix",   "reader-suffix",
+        "read-error", "replug",    "other-typing", "swipe-again",  "choose-sentinels"};
     return keys.at(static_cast<std::size_t>(hint));
 }
 
 std::string_view UnverifiableKey(Unverifiable why)
 {
-    constexpr std::array<std::string_view, 7> keys = {"",          "sentinel-is-data", "sentinel-untypable",
-                                                      "unbounded", "unmarked-start",   "nothing-read",
-                                                      "read-error"};
+    constexpr std::array<std::string_view, 7> keys = {
+        "", "sentinel-is-data", "sentinel-untypable", "unbounded", "unmarked-start", "nothing-read", "read-error"};
     return keys.at(static_cast<std::size_t>(why));
 }
 

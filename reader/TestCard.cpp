@@ -30,8 +30,8 @@ std::expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFault
     } else if (const auto track = TrackOf(name, "error-track")) {
         faults.readError[*track] = true;
     } else {
-        return std::unexpected("unknown swipe fault \"" + std::string(name) + "\" (known: " +
-                               std::string(kSwipeFaultNames) + ")");
+        return std::unexpected("unknown swipe fault \"" + std::string(name) +
+                               "\" (known: " + std::string(kSwipeFaultNames) + ")");
     }
     return {};
 }

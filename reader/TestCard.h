@@ -32,8 +32,7 @@ struct SwipeFaults {
 };
 
 // Names of the swipe faults, for help texts.
-inline constexpr std::string_view kSwipeFaultNames =
-    "factory, caps, de, tr, no-track1..3, error-track1..3";
+inline constexpr std::string_view kSwipeFaultNames = "factory, caps, de, tr, no-track1..3, error-track1..3";
 
 // Adds one swipe fault by name (factory, caps, de, tr, no-track1 to no-track3, error-track1 to
 // error-track3); an unknown name is an error naming the known ones.

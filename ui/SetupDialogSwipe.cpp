@@ -11,8 +11,8 @@ namespace ovrin {
 void CSetupDialog::CreateSwipeButton(HidTransport& transport)
 {
     const ControlTemplate& control = kSwipeButton;
-    auto* button = new QPushButton(QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())),
-                                   this);
+    auto* button = new QPushButton(
+        QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())), this);
     button->setObjectName(QString::number(control.id));
     button->setFocusPolicy(Qt::StrongFocus);
     button->setGeometry(m_base.ToPixels(control.x, control.y, control.width, control.height));

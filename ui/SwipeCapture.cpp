@@ -29,7 +29,10 @@ CSwipeCapture::CSwipeCapture(QWidget* parent) : QFrame(parent)
     connect(&m_idle, &QTimer::timeout, this, &CSwipeCapture::Finish);
 }
 
-CSwipeCapture::~CSwipeCapture() { Wipe(m_keys); }
+CSwipeCapture::~CSwipeCapture()
+{
+    Wipe(m_keys);
+}
 
 void CSwipeCapture::SetText(const QString& text)
 {
@@ -44,7 +47,10 @@ void CSwipeCapture::paintEvent(QPaintEvent* event)
     painter.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 
-void CSwipeCapture::SetIdleGap(std::chrono::milliseconds gap) { m_idle.setInterval(gap); }
+void CSwipeCapture::SetIdleGap(std::chrono::milliseconds gap)
+{
+    m_idle.setInterval(gap);
+}
 
 void CSwipeCapture::Start(std::size_t expectedCrs)
 {

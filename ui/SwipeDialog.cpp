@@ -14,16 +14,22 @@ namespace ovrin {
 
 namespace {
 
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromView(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The verdict's colour: green matches, red does not, amber cannot tell; dark enough to read on
 // the window's background.
 QColor VerdictColour(SwipeVerdict verdict)
 {
     switch (verdict) {
-    case SwipeVerdict::Matches: return {0, 110, 0};
-    case SwipeVerdict::DoesNotMatch: return {190, 0, 0};
-    case SwipeVerdict::CannotVerify: return {150, 90, 0};
+        case SwipeVerdict::Matches:
+            return {0, 110, 0};
+        case SwipeVerdict::DoesNotMatch:
+            return {190, 0, 0};
+        case SwipeVerdict::CannotVerify:
+            return {150, 90, 0};
     }
     return {0, 0, 0};
 }
@@ -108,7 +114,10 @@ void CSwipeDialog::CreateControls()
     });
 }
 
-QLabel* CSwipeDialog::Label(int id) const { return findChild<QLabel*>(QString::number(id), Qt::FindDirectChildrenOnly); }
+QLabel* CSwipeDialog::Label(int id) const
+{
+    return findChild<QLabel*>(QString::number(id), Qt::FindDirectChildrenOnly);
+}
 
 QPushButton* CSwipeDialog::Button(int id) const
 {
@@ -134,9 +143,10 @@ void CSwipeDialog::OnSimulate()
     OnStart();
     std::vector<KeyRecord> keys = m_simulate();
     for (const KeyRecord& key : keys) {
-        QKeyEvent* event = key.cr ? new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"))
-                                  : new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
-                                                  QString::fromUcs4(&key.character, 1));
+        QKeyEvent* event = key.cr
+                               ? new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"))
+                               : new QKeyEvent(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier,
+                                               QString::fromUcs4(&key.character, 1));
         QCoreApplication::postEvent(m_capture, event);
     }
     Wipe(keys);
@@ -206,9 +216,10 @@ void CSwipeDialog::ShowReport()
         }
         Label(kTrackLabels.at(t))->setText(line);
     }
-    Label(ctl::kSwipeCr)->setText(checked ? (en ? QStringLiteral("CR: ") : QStringLiteral("回车：")) +
-                                                FromView(CrText(m_report.cr, m_language))
-                                          : QString());
+    Label(ctl::kSwipeCr)
+        ->setText(checked ? (en ? QStringLiteral("CR: ") : QStringLiteral("回车：")) +
+                                FromView(CrText(m_report.cr, m_language))
+                          : QString());
     QStringList hints;
     for (const SwipeHint hint : m_report.hints) hints << FromView(HintText(hint, m_language));
     Label(ctl::kSwipeHints)->setText(hints.join(QLatin1Char('\n')));

@@ -55,7 +55,9 @@ inline constexpr std::array<ControlTemplate, 12> kSwipeTemplate{{
 
 // Captions of the swipe check window, the window title last.
 inline constexpr std::array<Caption, 6> kSwipeChineseCaptions{{
-    {ctl::kSwipeIntro, "点击“开始”后刷一张卡。刷卡输出将与主窗口中的格式进行比对；卡号只显示前6位和后4位，其余内容均被遮盖，且不会被保存。"},
+    {ctl::kSwipeIntro,
+     "点击“开始”后刷一张卡。刷卡输出将与主窗口中的格式进行比对；卡号只显示前6位和后4位，其余内容均被遮盖，且不会被保存"
+     "。"},
     {ctl::kSwipeCapture, ""},
     {ctl::kSwipeStart, "开始"},
     {ctl::kSwipeSimulate, "模拟刷卡"},
@@ -64,8 +66,9 @@ inline constexpr std::array<Caption, 6> kSwipeChineseCaptions{{
 }};
 
 inline constexpr std::array<Caption, 6> kSwipeEnglishCaptions{{
-    {ctl::kSwipeIntro, "Click Start, then swipe a card. What the reader types is checked against the format on "
-                       "the main window; only the first 6 and last 4 digits of the card number show, nothing is kept."},
+    {ctl::kSwipeIntro,
+     "Click Start, then swipe a card. What the reader types is checked against the format on "
+     "the main window; only the first 6 and last 4 digits of the card number show, nothing is kept."},
     {ctl::kSwipeCapture, ""},
     {ctl::kSwipeStart, "Start"},
     {ctl::kSwipeSimulate, "Simulate swipe"},

@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <array>
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include "cli/KeyInput.h"
@@ -81,11 +81,16 @@ class DescriptorInput final : public KeyInput {
 public:
     explicit DescriptorInput(bool terminal) : m_terminal(terminal) {}
 
-    std::expected<void, std::string> Start() { return m_terminal ? m_mode.Enter() : std::expected<void, std::string>{}; }
+    std::expected<void, std::string> Start()
+    {
+        return m_terminal ? m_mode.Enter() : std::expected<void, std::string>{};
+    }
 
     InputRead Read(std::chrono::milliseconds limit) override
     {
-        struct pollfd descriptor {STDIN_FILENO, POLLIN, 0};
+        struct pollfd descriptor {
+            STDIN_FILENO, POLLIN, 0
+        };
         const int ready = poll(&descriptor, 1, static_cast<int>(limit.count()));
         if (ready == 0) return {InputEvent::Timeout, 0};
         if (ready < 0) return errno == EINTR ? InputRead{InputEvent::Timeout, 0} : InputRead{InputEvent::End, 0};
@@ -114,6 +119,9 @@ std::expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput()
     return input;
 }
 
-bool StandardOutputIsTerminal() { return isatty(STDOUT_FILENO) == 1; }
+bool StandardOutputIsTerminal()
+{
+    return isatty(STDOUT_FILENO) == 1;
+}
 
 }  // namespace ovrin::cli

@@ -96,7 +96,8 @@ private:
         INPUT_RECORD record{};
         DWORD got = 0;
         if (ReadConsoleInputW(m_handle, &record, 1, &got) == 0) return {InputEvent::End, 0};
-        if (got != 1 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown) return {InputEvent::Timeout, 0};
+        if (got != 1 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown)
+            return {InputEvent::Timeout, 0};
         const wchar_t c = record.Event.KeyEvent.uChar.UnicodeChar;
         if (c == 0) return {InputEvent::Timeout, 0};
         for (WORD i = 0; i < record.Event.KeyEvent.wRepeatCount; ++i) AppendUtf8(m_pending, static_cast<char32_t>(c));

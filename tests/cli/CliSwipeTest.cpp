@@ -202,7 +202,10 @@ public:
         return true;
     }
 
-    void Type(const std::string& text) { ASSERT_EQ(write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    void Type(const std::string& text)
+    {
+        ASSERT_EQ(write(m_master, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
 
     // The exit status, or 128 + the signal that ended it; the rest of the output is read.
     int Wait()

@@ -22,7 +22,10 @@ std::vector<KeyRecord> Keys(std::u32string_view typed)
     return keys;
 }
 
-bool Has(const SwipeReport& report, SwipeHint hint) { return std::ranges::find(report.hints, hint) != report.hints.end(); }
+bool Has(const SwipeReport& report, SwipeHint hint)
+{
+    return std::ranges::find(report.hints, hint) != report.hints.end();
+}
 
 std::string HintNames(const SwipeReport& report)
 {

@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <vector>
 
 #include "reader/TestCard.h"
 #include "tests/ui/SetupDialogFixture.h"
@@ -104,32 +105,39 @@ TEST_F(SwipeDialogTyped, EachWayToEndASwipe)
     FormatSettings perTrack = FormatSettings::Factory();
     perTrack.crAfterPacket = false;
     perTrack.crAfterTrack = {true, true, false};
+    // Text to type, or a key with its modifiers.
+    struct Step {
+        QString text;
+        Qt::Key key = Qt::Key_unknown;
+        Qt::KeyboardModifiers modifiers = {};
+    };
+    const Step kSwipe{kFactorySwipe};
+    const Step kReturn{{}, Qt::Key_Return};
     const struct {
         const char* name;
         FormatSettings format;
-        std::function<void(QWidget*)> type;
+        std::vector<Step> steps;
         SwipeVerdict verdict;
     } cases[] = {
-        {"Enter", FormatSettings::Factory(), [](QWidget* w) { QTest::keyClicks(w, kFactorySwipe); QTest::keyClick(w, Qt::Key_Enter); },
-         SwipeVerdict::Matches},
-        {"CtrlM", FormatSettings::Factory(),
-         [](QWidget* w) { QTest::keyClicks(w, kFactorySwipe); QTest::keyClick(w, Qt::Key_M, Qt::ControlModifier); },
-         SwipeVerdict::Matches},
-        {"IdleGapWithoutCr", noCr, [](QWidget* w) { QTest::keyClicks(w, kFactorySwipe); }, SwipeVerdict::Matches},
-        {"IdleGapBeforeTheLastCr", perTrack,
-         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral("%B40^X^29?")); QTest::keyClick(w, Qt::Key_Return); },
-         SwipeVerdict::Matches},
+        {"Enter", FormatSettings::Factory(), {kSwipe, {{}, Qt::Key_Enter}}, SwipeVerdict::Matches},
+        {"CtrlM", FormatSettings::Factory(), {kSwipe, {{}, Qt::Key_M, Qt::ControlModifier}}, SwipeVerdict::Matches},
+        {"IdleGapWithoutCr", noCr, {kSwipe}, SwipeVerdict::Matches},
+        {"IdleGapBeforeTheLastCr", perTrack, {{QStringLiteral("%B40^X^29?")}, kReturn}, SwipeVerdict::Matches},
         {"TabIsTakenNotFollowed", FormatSettings::Factory(),
-         [](QWidget* w) { QTest::keyClicks(w, QStringLiteral(";40=29")); QTest::keyClick(w, Qt::Key_Tab); QTest::keyClicks(w, QStringLiteral("?")); QTest::keyClick(w, Qt::Key_Return); },
-         SwipeVerdict::DoesNotMatch},
-        {"AltShortcutIsTaken", FormatSettings::Factory(),
-         [](QWidget* w) { QTest::keyClick(w, Qt::Key_S, Qt::AltModifier); QTest::keyClicks(w, kFactorySwipe); QTest::keyClick(w, Qt::Key_Return); },
+         {{QStringLiteral(";40=29")}, {{}, Qt::Key_Tab}, {QStringLiteral("?")}, kReturn}, SwipeVerdict::DoesNotMatch},
+        {"AltShortcutIsTaken", FormatSettings::Factory(), {{{}, Qt::Key_S, Qt::AltModifier}, kSwipe, kReturn},
          SwipeVerdict::DoesNotMatch},
     };
     for (const auto& c : cases) {
         Open(c.format);
         QTest::mouseClick(Button(ctl::kSwipeStart), Qt::LeftButton);
-        c.type(&Capture());
+        for (const Step& step : c.steps) {
+            if (step.key == Qt::Key_unknown) {
+                QTest::keyClicks(&Capture(), step.text);
+            } else {
+                QTest::keyClick(&Capture(), step.key, step.modifiers);
+            }
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; })) << c.name;
         EXPECT_EQ(m_dialog->Report().verdict, c.verdict) << c.name;
         EXPECT_EQ(QApplication::focusWidget(), &Capture()) << c.name;
