@@ -129,6 +129,9 @@ int Runner::Swipe()
     const WipeOnExit wipe(keys);
     if (m_request.simulate) {
         // A simulated reader lives for one run: it holds FORMAT as if it had been set before.
+        if (m_request.simulate->absent) {
+            return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
+        }
         keys = TypeTestCard(m_request.format, m_request.simulate->swipe);
     } else {
         auto input = m_transports.keyInput ? m_transports.keyInput()

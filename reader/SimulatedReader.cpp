@@ -271,6 +271,7 @@ std::optional<FormatSettings> SimulatedTransport::LastAcceptedFormat() const
 
 std::vector<KeyRecord> SimulatedTransport::TypeTestSwipe() const
 {
+    if (m_state->faults.absent || m_state->vanished) return {};  // no reader, no swipe
     return TypeTestCard(LastAcceptedFormat().value_or(FormatSettings::Factory()), m_state->faults.swipe);
 }
 

@@ -65,7 +65,7 @@ public:
     std::optional<std::array<std::uint8_t, 12>> LastAcceptedFrame() const;
     bool Vanished() const;
     // The test card as the reader types it: in the format it last accepted, the factory format
-    // before any.
+    // before any; nothing when there is no reader.
     std::vector<KeyRecord> TypeTestSwipe() const;
 
 private:

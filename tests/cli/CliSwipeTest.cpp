@@ -146,6 +146,13 @@ TEST(SwipeSimulated, EachFaultGivesItsVerdictAndHint)
     }
 }
 
+TEST(SwipeSimulated, AnAbsentReaderTypesNothing)
+{
+    const auto run = RunSwipe({"--simulate=absent", "--lang", "en", "--json", "swipe"});
+    EXPECT_EQ(run.exitStatus, 4);
+    EXPECT_EQ(nlohmann::json::parse(run.out), (nlohmann::json{{"error", "No swipe was read."}}));
+}
+
 TEST(SwipeSimulated, ChineseTexts)
 {
     const auto run = RunSwipe({"--simulate=swipe=caps", "--lang", "zh", "swipe"});

@@ -340,6 +340,14 @@ TEST(SimulatedSwipe, TypesInTheFormatLastAcceptedOrTheFactoryFormatBefore)
     EXPECT_EQ(CheckSwipe(transport.TypeTestSwipe(), Custom()).verdict, SwipeVerdict::Matches);
 }
 
+TEST(SimulatedSwipe, NoReaderNoSwipe)
+{
+    EXPECT_TRUE(SimulatedTransport(*ParseSimulatedFaults("absent")).TypeTestSwipe().empty());
+    SimulatedTransport unplugged(*ParseSimulatedFaults("unplug"));
+    ASSERT_TRUE(unplugged.Open(std::string(kSimulatedPath)));
+    EXPECT_TRUE(unplugged.TypeTestSwipe().empty());
+}
+
 TEST(SimulatedSwipe, FaultsComeFromTheFaultList)
 {
     const auto faults = ParseSimulatedFaults("swipe=factory,swipe=tr,swipe=no-track3,swipe=error-track1,refuse");
