@@ -259,6 +259,25 @@ TEST(CheckableFormat, NamesWhyAndWhichTrack)
     }
 }
 
+// Formats the fuzz target found the test card not matching in.
+TEST(TestCardSwipe, MatchesWhereATrackNotOutputSharesAStart)
+{
+    FormatSettings shared;  // track 2, not output, starts like track 3
+    shared.startSentinel = {std::uint8_t{'%'}, std::uint8_t{'z'}, std::uint8_t{'z'}};
+    shared.endSentinel = {std::uint8_t{'z'}, std::uint8_t{'|'}, std::uint8_t{'?'}};
+    shared.outputTrack = {true, false, true};
+    shared.crAfterTrack = {true, false, true};
+    FormatSettings dataStart;  // track 3, not output, starts with a character of track 1's data
+    dataStart.startSentinel[2] = std::uint8_t{'B'};
+    dataStart.outputTrack = {true, false, false};
+    dataStart.crAfterPacket = true;
+    for (const FormatSettings& format : {shared, dataStart}) {
+        const SwipeReport report = CheckSwipe(TypeTestCard(format, {}), format);
+        EXPECT_EQ(report.verdict, SwipeVerdict::Matches) << HintNames(report);
+        EXPECT_EQ(report.tracks[1].state, format.outputTrack[1] ? P : X);
+    }
+}
+
 TEST(ExpectedCrCount, CountsTheCrsOfAFullSwipe)
 {
     FormatSettings perTrack = CrOnly();
