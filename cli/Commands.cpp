@@ -147,8 +147,7 @@ int Runner::Swipe()
         auto read = ReadSwipe(**input, ExpectedCrCount(m_request.format), limits);
         input->reset();  // the terminal gets its settings back before anything is printed
         if (!read) return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
-        keys = std::move(*read);
-        Wipe(*read);
+        keys = std::move(*read);  // the storage moves: nothing is left behind to wipe
     }
     const SwipeReport report = CheckSwipe(keys, m_request.format);
     const bool terminal = m_transports.outputIsTerminal && m_transports.outputIsTerminal();

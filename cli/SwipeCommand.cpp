@@ -61,6 +61,8 @@ std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, std::size_t exp
     const auto start = Clock::now();
     auto deadline = start + limits.firstKey;
     std::vector<KeyRecord> keys;
+    // Room for the longest swipe at once: a vector that grows frees its old storage unwiped.
+    keys.reserve(limits.maxKeys);
     Utf8Decoder decoder;
     bool anyByte = false;
     bool afterCr = false;

@@ -55,6 +55,8 @@ void CSwipeCapture::SetIdleGap(std::chrono::milliseconds gap)
 void CSwipeCapture::Start(std::size_t expectedCrs)
 {
     Wipe(m_keys);
+    // Room for the longest swipe at once: a vector that grows frees its old storage unwiped.
+    m_keys.reserve(kMaxKeys);
     m_expectedCrs = expectedCrs;
     m_crs = 0;
     m_listening = true;
