@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <memory>
 #include <string_view>
 
@@ -123,6 +124,18 @@ std::expected<void, Stop> ApplyFormat(CLI::App& command, const FormatText& text,
     return {};
 }
 
+// "30", "0.5": seconds, at least a tenth, at most an hour.
+std::optional<std::chrono::milliseconds> SwipeTimeout(const std::string& text)
+{
+    double seconds = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size() || !(seconds >= 0.1) ||
+        !(seconds <= 3600)) {
+        return std::nullopt;
+    }
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
+}
+
 // CLI11 shows a flag that takes "=value" with its "{}"; the help reads better without it.
 class HelpFormatter final : public CLI::Formatter {
 public:
@@ -135,13 +148,15 @@ public:
 };
 
 constexpr std::string_view kFooter =
-    "FORMAT (set, frame): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte character;\n"
-    "        '' means none)\n"
+    "FORMAT (set, frame, swipe): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte\n"
+    "        character; '' means none)\n"
     "        --tracks 123 | 1 | 2 | 3 | 12 | 13 | 23 (default 123)\n"
     "        --cr packet | none | LIST of tracks, e.g. 13 (default packet)\n"
     "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line or\n"
     "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
     "             or, for doctor, a reader present but unusable.\n"
+    "             swipe: 0 matches; 1 does not match or cannot verify; 4 no swipe before the timeout.\n"
+    "The swipe is shown masked and never written to a log, the trace, a file or the JSON.\n"
     "When the reader does not work, start with: ovrin-config doctor";
 
 std::string OneLine(std::string text)
@@ -175,7 +190,8 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     std::string faults;
     app.add_flag("--simulate{}", faults,
                  "use the simulated reader; FAULTS: absent, denied, refuse, no-verdict, write-timeout, "
-                 "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, separated by commas")
+                 "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, swipe=FAULT (factory, caps, "
+                 "de, tr, no-track1..3, error-track1..3), separated by commas")
         ->type_name("[=FAULTS]");
     std::string devicePath;
     app.add_option("--device", devicePath, "search only this device path")->type_name("PATH");
@@ -199,6 +215,12 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     app.add_subcommand("default", "find the reader, send the factory format");
     FormatText frameText;
     AddFormatOptions(*app.add_subcommand("frame", "print the set-format frame, no device needed"), frameText);
+    FormatText swipeText;
+    CLI::App& swipe = *app.add_subcommand("swipe", "read one swipe as the reader types it (terminal with echo off, or "
+                                                   "standard input) and check it against FORMAT");
+    AddFormatOptions(swipe, swipeText);
+    std::string swipeTimeout;
+    swipe.add_option("--timeout", swipeTimeout, "seconds to wait for the swipe (default 30)")->type_name("S");
     std::string descriptorFile;
     app.add_subcommand("descriptor", "print the report lengths from a HID report descriptor (raw or hex "
                                      "text); no FILE: the reader's own")
@@ -226,12 +248,12 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     if (const auto rest = app.remaining(true); !rest.empty()) {
         const std::string hint = SimulateFormHint(args, rest.front());
         if (commands.empty() && !rest.front().starts_with("-")) {
-            return Usage("unknown command \"" + rest.front() + "\"; commands: list, doctor, version, set, default, frame, descriptor" +
+            return Usage("unknown command \"" + rest.front() + "\"; commands: list, doctor, version, set, default, frame, swipe, descriptor" +
                          hint);
         }
         return Usage("unexpected argument \"" + rest.front() + "\"" + hint);
     }
-    if (commands.empty()) return Usage("no command given; commands: list, doctor, version, set, default, frame, descriptor");
+    if (commands.empty()) return Usage("no command given; commands: list, doctor, version, set, default, frame, swipe, descriptor");
 
     Request request;
     request.language = defaultLanguage;
@@ -257,6 +279,16 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
         request.command = name == "set" ? Command::Set : Command::Frame;
         if (auto applied = ApplyFormat(command, name == "set" ? setText : frameText, request.format); !applied) {
             return std::unexpected(applied.error());
+        }
+    } else if (name == "swipe") {
+        request.command = Command::Swipe;
+        if (auto applied = ApplyFormat(command, swipeText, request.format); !applied) {
+            return std::unexpected(applied.error());
+        }
+        if (command.count("--timeout") != 0) {
+            const auto timeout = SwipeTimeout(swipeTimeout);
+            if (!timeout) return Usage("--timeout takes seconds from 0.1 to 3600, not \"" + swipeTimeout + "\"");
+            request.swipeTimeout = *timeout;
         }
     } else if (name == "default") {
         request.command = Command::Default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <expected>
 #include <functional>
 #include <optional>
@@ -12,7 +13,7 @@
 
 namespace ovrin::cli {
 
-enum class Command { List, Doctor, Version, Set, Default, Frame, Descriptor };
+enum class Command { List, Doctor, Version, Set, Default, Frame, Descriptor, Swipe };
 
 // What one run of ovrin-config is asked to do.
 struct Request {
@@ -24,6 +25,7 @@ struct Request {
     bool json = false;
     FormatSettings format = FormatSettings::Factory();  // fields not given keep factory values
     std::optional<std::string> descriptorFile;          // "-" is standard input; none: the reader's own
+    std::chrono::milliseconds swipeTimeout{30000};      // swipe: how long to wait for the first key
 };
 
 // The run ends at the command line: --help, --version, or a bad command line.

@@ -16,12 +16,15 @@
 #include "cli/ExitStatus.h"
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
+#include "cli/SwipeCommand.h"
 #include "cli/TraceTransport.h"
 #include "cli/VisibleText.h"
 #include "reader/Interfaces.h"
 #include "reader/Messages.h"
 #include "reader/Protocol.h"
 #include "reader/SimulatedProbe.h"
+#include "reader/SwipeCheck.h"
+#include "reader/TestCard.h"
 #include "reader/hid/HexText.h"
 #include "reader/hid/ReportDescriptor.h"
 
@@ -120,6 +123,7 @@ public:
 
 private:
     int Frame();
+    int Swipe();
     int DescriptorFromFile(const std::string& file);
     int DescriptorOfReader(HidTransport& transport);
     int List(HidTransport& transport);
@@ -156,6 +160,8 @@ int Runner::Fail(int status, const std::string& text, bool alreadyShown)
 int Runner::Run()
 {
     if (m_request.command == Command::Frame) return Frame();
+    // A swipe comes from the keyboard: no reader is opened and nothing is traced.
+    if (m_request.command == Command::Swipe) return Swipe();
     if (m_request.command == Command::Descriptor && m_request.descriptorFile) {
         return DescriptorFromFile(*m_request.descriptorFile);
     }
@@ -176,7 +182,8 @@ int Runner::Run()
     case Command::Set:
     case Command::Default: return Send(*transport);
     case Command::Descriptor: return DescriptorOfReader(*transport);
-    case Command::Frame: break;
+    case Command::Frame:
+    case Command::Swipe: break;
     }
     return Frame();
 }
@@ -193,6 +200,41 @@ int Runner::Frame()
         m_streams.out << FormatHex(frame) << '\n';
     }
     return kExitDone;
+}
+
+int Runner::Swipe()
+{
+    const bool en = m_request.language == Language::English;
+    std::vector<KeyRecord> keys;
+    const WipeOnExit wipe(keys);
+    if (m_request.simulate) {
+        // A simulated reader lives for one run: it holds FORMAT as if it had been set before.
+        if (m_request.simulate->absent) {
+            return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
+        }
+        keys = TypeTestCard(m_request.format, m_request.simulate->swipe);
+    } else {
+        auto input = m_transports.keyInput ? m_transports.keyInput()
+                                           : std::expected<std::unique_ptr<KeyInput>, std::string>(
+                                                 MakeStreamKeyInput(m_streams.in));
+        if (!input) return Fail(kExitUsage, std::string(kProgram) + "cannot read standard input: " + input.error(), false);
+        if ((*input)->IsTerminal()) {
+            m_streams.err << (en ? "Swipe a card now (Ctrl+C cancels)." : "请现在刷卡（按 Ctrl+C 取消）。") << '\n'
+                          << std::flush;
+        }
+        SwipeLimits limits;
+        limits.firstKey = m_request.swipeTimeout;
+        auto read = ReadSwipe(**input, ExpectedCrCount(m_request.format), limits);
+        input->reset();  // the terminal gets its settings back before anything is printed
+        if (!read) return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
+        keys = std::move(*read);  // the storage moves: nothing is left behind to wipe
+    }
+    const SwipeReport report = CheckSwipe(keys, m_request.format);
+    const bool terminal = m_transports.outputIsTerminal && m_transports.outputIsTerminal();
+    PrintSwipeReport(report, m_request.language, m_request.json, terminal, m_streams.out);
+    m_streams.out.flush();
+    if (!m_streams.out) return kExitTransferFailed;
+    return report.verdict == SwipeVerdict::Matches ? kExitDone : kExitRefused;
 }
 
 int Runner::PrintLengths(const ReportLengths& lengths)

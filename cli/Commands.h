@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "reader/Doctor.h"
+#include "cli/KeyInput.h"
 #include "reader/HidTransport.h"
 #include "reader/ReaderLink.h"
 #include "reader/SimulatedReader.h"
@@ -19,6 +20,10 @@ struct Transports {
     std::function<std::unique_ptr<HidTransport>()> hidapi;
     // The platform around real readers, for doctor; none: doctor looks only at the interfaces.
     std::function<std::unique_ptr<SystemProbe>()> probe = nullptr;
+    // Where swipe reads its keys, and whether what it prints reaches a terminal; unset: the
+    // input stream, and not a terminal.
+    std::function<std::expected<std::unique_ptr<KeyInput>, std::string>()> keyInput{};
+    std::function<bool()> outputIsTerminal{};
 };
 
 struct Streams {

@@ -14,6 +14,8 @@ int main(int argc, char** argv)
         [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedTransport(faults); },
         [] { return ovrin::MakeHidapiTransport(); },
         [] { return ovrin::MakeSystemProbe(); },
+        [] { return ovrin::cli::OpenStandardKeyInput(); },
+        [] { return ovrin::cli::StandardOutputIsTerminal(); },
     };
     const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
     return ovrin::cli::RunCli(args, transports, language, {std::cin, std::cout, std::cerr});

@@ -107,18 +107,20 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
             if (it == kSwitches.end()) {
                 return std::unexpected("unknown simulated fault \"" + std::string(fault) +
                                        "\" (known: absent, denied, refuse, no-verdict, write-timeout, "
-                                       "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N)");
+                                       "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, swipe=FAULT)");
             }
             faults.*(it->second) = true;
         } else if (name == "version") {
             faults.versionText = std::string(value);
+        } else if (name == "swipe") {
+            if (auto added = AddSwipeFault(value, faults.swipe); !added) return std::unexpected(added.error());
         } else if (name == "out-len" || name == "in-len") {
             const auto length = ParseLength(name, value);
             if (!length) return std::unexpected(length.error());
             (name == "out-len" ? faults.outputLength : faults.inputLength) = *length;
         } else {
             return std::unexpected("unknown simulated fault \"" + std::string(fault) +
-                                   "\" (only version, out-len and in-len take a value)");
+                                   "\" (only version, out-len, in-len and swipe take a value)");
         }
     }
     return faults;
@@ -324,6 +326,12 @@ std::optional<FormatSettings> SimulatedTransport::LastAcceptedFormat() const
     const auto& frame = m_state->lastAcceptedFrame;
     if (!frame) return std::nullopt;
     return FormatFromFrame(*frame);
+}
+
+std::vector<KeyRecord> SimulatedTransport::TypeTestSwipe() const
+{
+    if (m_state->faults.absent || m_state->vanished) return {};  // no reader, no swipe
+    return TypeTestCard(LastAcceptedFormat().value_or(FormatSettings::Factory()), m_state->faults.swipe);
 }
 
 std::unique_ptr<HidTransport> MakeSimulatedTransport(const SimulatedFaults& faults)

@@ -12,6 +12,8 @@
 
 #include "reader/FormatSettings.h"
 #include "reader/HidTransport.h"
+#include "reader/KeyRecord.h"
+#include "reader/TestCard.h"
 
 namespace ovrin {
 
@@ -38,6 +40,7 @@ struct SimulatedFaults {
     std::string versionText{kSimulatedVersionText};  // UTF-8; sent in code page 936
     std::size_t outputLength = kSimulatedReportLength;
     std::size_t inputLength = kSimulatedReportLength;
+    SwipeFaults swipe;  // what goes wrong when it types its test card
 
     friend bool operator==(const SimulatedFaults&, const SimulatedFaults&) = default;
 };
@@ -69,6 +72,9 @@ public:
     std::optional<FormatSettings> LastAcceptedFormat() const;
     std::optional<std::array<std::uint8_t, 12>> LastAcceptedFrame() const;
     bool Vanished() const;
+    // The test card as the reader types it: in the format it last accepted, the factory format
+    // before any; nothing when there is no reader.
+    std::vector<KeyRecord> TypeTestSwipe() const;
 
 private:
     std::shared_ptr<SimulatedState> m_state;

@@ -94,6 +94,7 @@ CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, Rea
 {
     g_bEnglish = 0;  // every run starts in Chinese
     CreateControls();
+    CreateSwipeButton(transport);
     ConnectHandlers();
     OnInitDialog();
 }

@@ -5,10 +5,13 @@
 #include <QMenu>
 #include <QString>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "controls/TextLabel.h"
 #include "reader/HidTransport.h"
+#include "reader/KeyRecord.h"
 #include "reader/ReaderLink.h"
 #include "ui/DialogUnits.h"
 #include "ui/MessageBoxFn.h"
@@ -59,6 +62,7 @@ public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the
     void OnSetDevice();
     void OnSetDefaultFormat();
     void OnGetVersion();
+    void OnSwipeCheck();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -67,6 +71,7 @@ protected:
 
 private:
     void CreateControls();
+    void CreateSwipeButton(HidTransport& transport);
     void BindLabel(CTextLabel& label, const ControlTemplate& control);
     void BindGuideCaption(const ControlTemplate& control);
     void FitGuideCaption();
@@ -102,6 +107,7 @@ private:
     DialogBase m_base;
     QGroupBox* m_guideFrame = nullptr;  // the frame of group box 1026; its caption is m_lblGuide
     QMenu m_sysMenu;
+    std::function<std::vector<KeyRecord>()> m_simulateSwipe;  // set on the simulated reader
 };
 
 }  // namespace ovrin

@@ -7,6 +7,7 @@
 #include "ui/Captions.h"
 #include "ui/Language.h"
 #include "ui/SetupDialog.h"
+#include "ui/SwipeTemplate.h"
 
 namespace ovrin {
 
@@ -45,6 +46,8 @@ void CSetupDialog::ApplyCaptions(bool english)
             SetDlgItemText(caption.id, text);
         }
     }
+    const Caption& swipe = english ? kSwipeButtonEnglish : kSwipeButtonChinese;
+    SetDlgItemText(swipe.id, QString::fromUtf8(swipe.text.data(), static_cast<qsizetype>(swipe.text.size())));
     ApplyAccessibleTexts(english);
     LevelStatusWithCaption();
 }

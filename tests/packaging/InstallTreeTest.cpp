@@ -254,15 +254,15 @@ struct PageContract {
 
 const std::vector<std::string> kFaults{"absent",        "denied",       "refuse", "no-verdict",
                                        "write-timeout", "read-timeout", "unplug", "composite",
-                                       "version=TEXT",  "out-len=N, in-len=N"};
+                                       "version=TEXT",  "out-len=N, in-len=N", "swipe=FAULT"};
 
 TEST_F(InstallTree, ManPagesCoverEveryOptionCommandFaultAndExitStatus)
 {
     std::vector<PageContract> pages{
         {"ovrin-config",
-         {"list", "doctor", "version", "set", "default", "frame", "descriptor"},
+         {"list", "doctor", "version", "set", "default", "frame", "swipe", "descriptor"},
          {"--simulate", "--device", "--lang", "--trace", "--json", "--help", "--version", "--ss1", "--es1",
-          "--ss2", "--es2", "--ss3", "--es3", "--tracks", "--cr"},
+          "--ss2", "--es2", "--ss3", "--es3", "--tracks", "--cr", "--timeout"},
          {"0", "1", "2", "3", "4"},
          "SIMULATED READER"},
     };

@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include "tests/ui/SetupDialogFixture.h"
+#include "ui/SwipeTemplate.h"
 #include "ui/DialogUnits.h"
 #include "ui/TemplateFonts.h"
 
@@ -87,7 +88,7 @@ TEST_F(SetupLayoutTest, TabStopsFollowTheTemplateOrder)
                                 ctl::kEnd2,         ctl::kEnd3,         ctl::kStart3,       ctl::kStart2,
                                 ctl::kOutputTrack1, ctl::kOutputTrack2, ctl::kOutputTrack3, ctl::kCrTrack1,
                                 ctl::kCrTrack2,     ctl::kCrTrack3,     ctl::kCrPacket,     ctl::kSetDevice,
-                                ctl::kSetDefault,   ctl::kDisconnect,   ctl::kGetVersion};
+                                ctl::kSetDefault,   ctl::kDisconnect,   ctl::kGetVersion,   ctl::kSwipeCheck};
     };
     EXPECT_EQ(chain(), expected(ctl::kChinese));
     EXPECT_FALSE(Item(ctl::kEnglish)->focusPolicy() & Qt::TabFocus);

@@ -1,0 +1,34 @@
+// The main settings window's way into the swipe check.
+#include <QPushButton>
+
+#include "reader/SimulatedReader.h"
+#include "ui/SetupDialog.h"
+#include "ui/SwipeDialog.h"
+#include "ui/SwipeTemplate.h"
+
+namespace ovrin {
+
+void CSetupDialog::CreateSwipeButton(HidTransport& transport)
+{
+    const ControlTemplate& control = kSwipeButton;
+    auto* button = new QPushButton(
+        QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())), this);
+    button->setObjectName(QString::number(control.id));
+    button->setFocusPolicy(Qt::StrongFocus);
+    button->setGeometry(m_base.ToPixels(control.x, control.y, control.width, control.height));
+    connect(button, &QPushButton::clicked, this, &CSetupDialog::OnSwipeCheck);
+
+    // Only the simulated reader can be asked to type a card.
+    if (auto* simulated = dynamic_cast<SimulatedTransport*>(&transport)) {
+        m_simulateSwipe = [simulated] { return simulated->TypeTestSwipe(); };
+    }
+}
+
+// The check runs against the form as it stands, the format Set Device would send.
+void CSetupDialog::OnSwipeCheck()
+{
+    CSwipeDialog dialog(this, ReadForm(), CurrentLanguage(), m_simulateSwipe);
+    dialog.exec();
+}
+
+}  // namespace ovrin
