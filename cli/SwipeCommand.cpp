@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/VisibleText.h"
 #include "reader/SwipeTexts.h"
 
 namespace ovrin::cli {
@@ -137,7 +138,8 @@ void PrintSwipeReport(const SwipeReport& report, Language language, bool json, b
         for (std::size_t t = 0; t < 3; ++t) {
             const TrackVerdict& v = report.tracks[t];
             out << TrackText(t, v, language);
-            if (showMasked && !v.masked.empty()) out << "  " << v.masked;
+            // Typed keys may hold controls (Esc from another keyboard): shown, never obeyed.
+            if (showMasked && !v.masked.empty()) out << "  " << VisibleText(v.masked);
             out << '\n';
         }
         out << (en ? "CR: " : "回车：") << CrText(report.cr, language) << '\n';
