@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -99,6 +100,11 @@ void CIntroDialog::ApplyShape()
 
 void CIntroDialog::paintEvent(QPaintEvent* /*event*/)
 {
+    if (!m_bPainted) {
+        m_bPainted = true;
+        // Queued: the buttons paint after the screen, and the paint is put on screen after them.
+        QTimer::singleShot(0, this, &CIntroDialog::FirstPainted);
+    }
     // Without a background the erased one stays.
     if (m_imgBackground.isNull()) {
         return;

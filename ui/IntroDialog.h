@@ -42,6 +42,10 @@ public:
     CSkinButton& CloseButton() { return m_btnClose; }
     CFrameButton& EnterButton() { return m_btnEnter; }
 
+signals:
+    // The screen has painted for the first time; what follows runs once that paint is done.
+    void FirstPainted();
+
 public slots:
     void accept() override;
     void reject() override;
@@ -66,6 +70,7 @@ private:
     QImage m_imgBackground;
     DialogBase m_base;
     bool m_bShaped = false;
+    bool m_bPainted = false;
     // Moving by hand, where the platform will not move the window itself.
     bool m_bDragging = false;
     QPoint m_ptDragOffset;
