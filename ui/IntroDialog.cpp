@@ -41,7 +41,24 @@ CIntroDialog::CIntroDialog(QWidget* pParent, QString backgroundPath)
 
 CIntroDialog::~CIntroDialog() = default;
 
-int CIntroDialog::DoModal() { return exec(); }
+int CIntroDialog::DoModal()
+{
+    const int result = exec();
+    LetGo();
+    return result;
+}
+
+// Nothing of the screen is shown again, but the object lives on until the main window has ended.
+void CIntroDialog::LetGo()
+{
+    m_imgBackground = QImage();
+    m_btnEnter.FreeImages(true);
+    m_btnClose.FreeImages(true);
+    // Drops the buttons' copies of what lay behind them, without a repaint.
+    m_btnEnter.SetTransparent(false);
+    m_btnClose.SetTransparent(false);
+    destroy();  // the platform window and the backing store
+}
 
 void CIntroDialog::accept() { done(IDOK); }
 

@@ -33,11 +33,14 @@ public:
     CIntroDialog(const CIntroDialog&) = delete;
     CIntroDialog& operator=(const CIntroDialog&) = delete;
 
-    // The modal run: IDOK or IDCANCEL.
+    // The modal run: IDOK or IDCANCEL. The screen runs once: when the run ends, its window and
+    // backing store go, and so do its pictures; the object itself stays for the start-up.
     int DoModal();
 
     // Whether the background gave the window its shape (and its see-through outside).
     bool IsShaped() const { return m_bShaped; }
+    // Whether the decoded background is still held.
+    bool HoldsBackground() const { return !m_imgBackground.isNull(); }
     const DialogBase& Base() const { return m_base; }
     CSkinButton& CloseButton() { return m_btnClose; }
     CFrameButton& EnterButton() { return m_btnEnter; }
@@ -60,6 +63,7 @@ private:
     void DoDataExchange();
     bool OnInitDialog();
     void ApplyShape();
+    void LetGo();
     QRect ItemRect(const IntroTemplate::Item& item) const;
 
     CSkinButton m_btnClose;
