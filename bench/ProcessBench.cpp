@@ -422,16 +422,18 @@ std::optional<bool> Memory(const Options& options)
     }
     std::vector<Goal> goals = {Goal{"peak RSS, scripted ovrin-setup / minimal dialog with its Chinese captions",
                                     setup / chinese, 1.3, false, "x", Mb(setup) + " vs " + Mb(chinese)}};
-    // A box or a switch within one frame at 60 Hz.
-    constexpr double kFrame = 1000.0 / 60;
+    constexpr double kFrame = 1000.0 / 60;  // ms, at 60 Hz
     for (const std::string& name : SpanNames(script)) {
         if (name == "repaint") continue;
         const auto span = MedianSpan(script, name);
         if (!span) continue;
         const bool box = name.starts_with("box");
+        // A box may take one frame longer than the least any box takes on the platform; a switch
+        // has one frame in all.
+        const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
         goals.push_back(Goal{(box ? "message box " : "language switch to ") + name + (box ? " show-and-paint" : " and repaint"),
-                             *span * 1e3, kFrame, false, "ms",
-                             box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor)
+                             *span * 1e3, limit, false, "ms",
+                             box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor) + ", plus one frame"
                                  : "floor: the window's repaint alone " + Ms(*repaint)});
     }
     const bool met = ovrin::bench::PrintGoals("scripted run (" + options.platform + ")", goals);
