@@ -11,7 +11,7 @@ bool CSetupApp::InitInstance()
     CIntroDialog intro;
     // While the intro is up and idle, the main window's fonts and glyphs are made ready, so that
     // its first paint after Enter takes no longer than a frame.
-    GlyphWarmUp warmUp(SetupDialogWarmTexts());
+    GlyphWarmUp warmUp(&SetupDialogWarmTexts);
     QObject::connect(&intro, &CIntroDialog::FirstPainted, &warmUp, &GlyphWarmUp::Start);
     const int result = intro.DoModal();
     warmUp.Stop();

@@ -51,8 +51,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() != QEvent::Paint || !watched->isWidgetType() ||
-            !static_cast<QWidget*>(watched)->isWindow()) {
+        if (event->type() != QEvent::Paint || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow()) {
             return QObject::eventFilter(watched, event);
         }
         auto* window = static_cast<QWidget*>(watched);

@@ -263,10 +263,9 @@ std::optional<Options> ParseArgs(int argc, char** argv)
 {
     Options options;
     const std::map<std::string, std::string*> names = {
-        {"--setup", &options.setup},         {"--dialog", &options.dialog},
-        {"--config", &options.config},       {"--cli-floor", &options.cliFloor},
-        {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
-        {"--bare-floor", &options.bareFloor},   {"--platform", &options.platform},
+        {"--setup", &options.setup},          {"--dialog", &options.dialog},           {"--config", &options.config},
+        {"--cli-floor", &options.cliFloor},   {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
+        {"--bare-floor", &options.bareFloor}, {"--platform", &options.platform},
     };
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -292,7 +291,10 @@ bool Wanted(const Options& options, const std::string& section)
     return options.only.empty() || ("," + options.only + ",").find("," + section + ",") != std::string::npos;
 }
 
-std::string Platform(const Options& options) { return "QT_QPA_PLATFORM=" + options.platform; }
+std::string Platform(const Options& options)
+{
+    return "QT_QPA_PLATFORM=" + options.platform;
+}
 
 // What a goal of the window allows on the platform: a display server's round trips cost more.
 double OnPlatform(const Options& options, double offscreen, double xcb)
@@ -322,7 +324,8 @@ std::optional<bool> StartUp(const Options& options)
                             {Platform(options), std::string("OVRIN_BENCH_EXIT_AT=") + at}});
     }
     for (Launch& floor : DialogFloors(options, "OVRIN_BENCH_EXIT_AT=main")) launches.push_back(std::move(floor));
-    launches.push_back({"dialog-second", {options.dialog, "--second"}, {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}});
+    launches.push_back(
+        {"dialog-second", {options.dialog, "--second"}, {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}});
     launches.push_back({"dialog-second-chinese",
                         {options.dialog, "--second", "--chinese"},
                         {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}});
@@ -343,16 +346,18 @@ std::optional<bool> StartUp(const Options& options)
     const double clickGoal = OnPlatform(options, 20e-3, 30e-3);
     const bool met = ovrin::bench::PrintGoals(
         "start-up (" + options.platform + ")",
-        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x", Ms(*intro) + " vs " + Ms(*dialog)},
+        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x",
+              Ms(*intro) + " vs " + Ms(*dialog)},
          Goal{"click on Enter to main window painted", *click * 1e3, clickGoal * 1e3, false, "ms",
-              "floor: a running program's second minimal dialog " + Ms(*second) + ", " +
-                  Ms(*secondChinese) + " with the Chinese captions"}});
+              "floor: a running program's second minimal dialog " + Ms(*second) + ", " + Ms(*secondChinese) +
+                  " with the Chinese captions"}});
     std::printf("info click to main window / second minimal dialog: %.3fx; / the same with Chinese captions: %.3fx\n",
                 *click / *second, *click / *secondChinese);
     // Entering the intro the moment it has painted is no person's way: a figure, not a goal.
-    std::printf("info main window first paint, the intro entered at once: %s, %.3fx the minimal dialog; "
-                "%s of its own (main - intro)\n",
-                Ms(*main).c_str(), *main / *dialog, Ms(*main - *intro).c_str());
+    std::printf(
+        "info main window first paint, the intro entered at once: %s, %.3fx the minimal dialog; "
+        "%s of its own (main - intro)\n",
+        Ms(*main).c_str(), *main / *dialog, Ms(*main - *intro).c_str());
     std::printf("info minimal dialog with Chinese captions: %s, %.3fx the minimal dialog; main / it: %.3fx\n",
                 Ms(*chinese).c_str(), *chinese / *dialog, *main / *chinese);
     return met;
@@ -431,10 +436,11 @@ std::optional<bool> Memory(const Options& options)
         // A box may take one frame longer than the least any box takes on the platform; a switch
         // has one frame in all.
         const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
-        goals.push_back(Goal{(box ? "message box " : "language switch to ") + name + (box ? " show-and-paint" : " and repaint"),
-                             *span * 1e3, limit, false, "ms",
-                             box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor) + ", plus one frame"
-                                 : "floor: the window's repaint alone " + Ms(*repaint)});
+        goals.push_back(
+            Goal{(box ? "message box " : "language switch to ") + name + (box ? " show-and-paint" : " and repaint"),
+                 *span * 1e3, limit, false, "ms",
+                 box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor) + ", plus one frame"
+                     : "floor: the window's repaint alone " + Ms(*repaint)});
     }
     const bool met = ovrin::bench::PrintGoals("scripted run (" + options.platform + ")", goals);
     std::printf("info the plain minimal dialog: %s; ovrin-setup / it: %.3fx; with the Chinese captions / it: %.3fx\n",

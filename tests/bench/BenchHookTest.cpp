@@ -54,13 +54,12 @@ TEST_P(BenchHookMoment, PrintsItsSpansAndOneTimestampAndEndsTheRun)
 // intro: at the intro's first paint; main: the intro entered, at the main window's; enter: the
 // same after a look at the intro, with the span from the click; script: the main window's
 // commands run with their message boxes closed as they paint, each box and switch timed.
-INSTANTIATE_TEST_SUITE_P(
-    BenchHook, BenchHookMoment,
-    testing::Values(Moment{"intro", {}}, Moment{"main", {}}, Moment{"enter", {"click-to-main"}},
-                    Moment{"script",
-                           {"repaint", "box1-Information", "box2-Information", "box3-Information", "english", "box4-Information",
-                            "chinese"}}),
-    [](const auto& info) { return std::string(info.param.exitAt); });
+INSTANTIATE_TEST_SUITE_P(BenchHook, BenchHookMoment,
+                         testing::Values(Moment{"intro", {}}, Moment{"main", {}}, Moment{"enter", {"click-to-main"}},
+                                         Moment{"script",
+                                                {"repaint", "box1-Information", "box2-Information", "box3-Information",
+                                                 "english", "box4-Information", "chinese"}}),
+                         [](const auto& info) { return std::string(info.param.exitAt); });
 
 TEST(BenchHook, AnotherValueIsRefusedBeforeAnyWindow)
 {

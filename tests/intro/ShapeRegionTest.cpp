@@ -201,7 +201,9 @@ namespace {
 // Whether a pixel lies in the key range, one component at a time, as the rule reads.
 bool InRange(QRgb pixel, COLORREF key, COLORREF tolerance)
 {
-    const auto inside = [](int component, int low, int add) { return component >= low && component <= std::min(low + add, 255); };
+    const auto inside = [](int component, int low, int add) {
+        return component >= low && component <= std::min(low + add, 255);
+    };
     return inside(qRed(pixel), SkinRed(key), SkinRed(tolerance)) &&
            inside(qGreen(pixel), SkinGreen(key), SkinGreen(tolerance)) &&
            inside(qBlue(pixel), SkinBlue(key), SkinBlue(tolerance));
@@ -216,10 +218,18 @@ QImage RunsAroundKey(int width, int height, COLORREF key, COLORREF tolerance, un
     const int tr = std::min(r + SkinRed(tolerance), 255), tg = std::min(g + SkinGreen(tolerance), 255),
               tb = std::min(b + SkinBlue(tolerance), 255);
     const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
-    const std::vector<QRgb> palette = {
-        qRgb(r, g, b),           qRgb(tr, tg, tb),           qRgb(clamp(tr + 1), tg, tb), qRgb(tr, clamp(tg + 1), tb),
-        qRgb(tr, tg, clamp(tb + 1)), qRgb(clamp(r - 1), g, b), qRgb(r, clamp(g - 1), b),   qRgb(r, g, clamp(b - 1)),
-        qRgb(b, g, r),           qRgb(1, 1, 1),              qRgb(0, 0, 0),               qRgb(200, 100, 50)};
+    const std::vector<QRgb> palette = {qRgb(r, g, b),
+                                       qRgb(tr, tg, tb),
+                                       qRgb(clamp(tr + 1), tg, tb),
+                                       qRgb(tr, clamp(tg + 1), tb),
+                                       qRgb(tr, tg, clamp(tb + 1)),
+                                       qRgb(clamp(r - 1), g, b),
+                                       qRgb(r, clamp(g - 1), b),
+                                       qRgb(r, g, clamp(b - 1)),
+                                       qRgb(b, g, r),
+                                       qRgb(1, 1, 1),
+                                       qRgb(0, 0, 0),
+                                       qRgb(200, 100, 50)};
     std::mt19937 random(seed);
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
@@ -259,12 +269,12 @@ TEST_P(ShapeRegionEqual, GivesThePixelsOutsideTheRangeAtEveryWidth)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, ShapeRegionEqual,
-                         ::testing::Values(EqualCase{"BlackExactly", 0, 0},
-                                           EqualCase{"ColourExactly", SkinRgb(255, 128, 0), 0},
-                                           EqualCase{"GreyWithToleranceCut", SkinRgb(250, 250, 250), SkinRgb(10, 10, 10)},
-                                           EqualCase{"OneComponentTolerance", SkinRgb(255, 128, 0), SkinRgb(0, 10, 0)}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShapeRegionEqual,
+    ::testing::Values(EqualCase{"BlackExactly", 0, 0}, EqualCase{"ColourExactly", SkinRgb(255, 128, 0), 0},
+                      EqualCase{"GreyWithToleranceCut", SkinRgb(250, 250, 250), SkinRgb(10, 10, 10)},
+                      EqualCase{"OneComponentTolerance", SkinRgb(255, 128, 0), SkinRgb(0, 10, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The background the program ships, against the pixel-by-pixel answer.
 TEST(ShapeRegion, GivesTheShippedBackgroundsOpaquePixels)

@@ -3,12 +3,12 @@
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGlyphRun>
-#include <QRawFont>
-#include <QTextLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSet>
+#include <QTextLayout>
 
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/DialogUnits.h"

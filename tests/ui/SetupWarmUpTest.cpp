@@ -38,22 +38,34 @@ TEST_F(SetupWarmUpTest, CoversEveryCaptionInItsFontInBothLanguages)
     for (const QString& caption : shown) EXPECT_TRUE(warmed.contains(caption)) << caption.toStdString();
 }
 
-TEST_F(SetupWarmUpTest, DrawsOneTextPerIdleTurnUntilDoneOrStopped)
+TEST_F(SetupWarmUpTest, GathersOnItsFirstIdleTurnThenDrawsOneTextATurnUntilDoneOrStopped)
 {
-    GlyphWarmUp warmUp(SetupDialogWarmTexts());
+    int gathered = 0;
+    const auto texts = [&gathered] {
+        ++gathered;
+        return SetupDialogWarmTexts();
+    };
+    GlyphWarmUp warmUp(texts);
+    EXPECT_EQ(gathered, 0);  // nothing is resolved before the screen is idle
     warmUp.Start();
-    EXPECT_EQ(warmUp.Drawn(), 0U);  // nothing before the event loop is idle
+    EXPECT_EQ(gathered, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gathered, 1);
     QCoreApplication::processEvents();
     EXPECT_GE(warmUp.Drawn(), 1U);
     EXPECT_FALSE(warmUp.Done());
     warmUp.Stop();
     EXPECT_TRUE(warmUp.Done());
+    const std::size_t drawn = warmUp.Drawn();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(warmUp.Drawn(), drawn);  // stopped means stopped
 
-    GlyphWarmUp all(SetupDialogWarmTexts());
+    GlyphWarmUp all(texts);
     all.Start();
     for (int turn = 0; turn < 100000 && !all.Done(); ++turn) QCoreApplication::processEvents();
     EXPECT_TRUE(all.Done());
     EXPECT_EQ(all.Drawn(), SetupDialogWarmTexts().size());
+    EXPECT_EQ(gathered, 2);
 }
 
 }  // namespace
