@@ -2,13 +2,20 @@
 
 #include "ui/IntroDialog.h"
 #include "ui/SetupDialog.h"
+#include "ui/SetupWarmUp.h"
 
 namespace ovrin {
 
 bool CSetupApp::InitInstance()
 {
     CIntroDialog intro;
-    if (intro.DoModal() == CIntroDialog::IDCANCEL) {
+    // While the intro is up and idle, the main window's fonts and glyphs are made ready, so that
+    // its first paint after Enter takes no longer than a frame.
+    GlyphWarmUp warmUp(&SetupDialogWarmTexts);
+    QObject::connect(&intro, &CIntroDialog::FirstPainted, &warmUp, &GlyphWarmUp::Start);
+    const int result = intro.DoModal();
+    warmUp.Stop();
+    if (result == CIntroDialog::IDCANCEL) {
         return false;  // no main window, no reader
     }
     const std::unique_ptr<HidTransport> transport = m_makeTransport();

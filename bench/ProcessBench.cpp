@@ -1,8 +1,11 @@
 // Whole-process benchmarks, each against its floor, measured in one run with the runs of a
 // program and of its floor taken in turn: start-up to the intro's first paint and to the main
-// window's, offscreen, against a minimal Qt dialog; ovrin-config's whole run against a program
-// that links the same libraries and exits; and the peak resident memory of a scripted run of
-// ovrin-setup against the minimal dialog's.
+// window's against a minimal Qt dialog, and the click on the intro's enter button to the painted
+// main window against a second minimal dialog shown by a running program; ovrin-config's whole
+// run against a bare C program linking hidapi alone and against one that links the same
+// libraries; and, in a scripted run of ovrin-setup, its peak resident memory against a minimal
+// dialog showing the same Chinese captions, each message box's show-and-paint against a minimal
+// one's and each language switch's repaint. On the platform given (offscreen or xcb).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -39,6 +42,7 @@ struct RunResult {
     double wall = 0;    // seconds from just before the spawn to the reaped exit
     double peakRssKb = 0;
     bool hasMark = false;
+    std::map<std::string, double> spans;  // seconds, by name, as the program printed them
 };
 
 // Owns one file descriptor.
@@ -151,6 +155,13 @@ std::optional<RunResult> RunOnce(const Launch& launch)
         result.toMark = static_cast<double>(mark - started) * 1e-9;
         result.hasMark = true;
     }
+    for (std::size_t at = output.find("OVRIN_BENCH_SPAN "); at != std::string::npos;
+         at = output.find("OVRIN_BENCH_SPAN ", at + 1)) {
+        const std::size_t nameAt = at + 17;
+        const std::size_t space = output.find(' ', nameAt);
+        if (space == std::string::npos) break;
+        result.spans[output.substr(nameAt, space - nameAt)] = std::strtod(output.c_str() + space + 1, nullptr) * 1e-9;
+    }
     return result;
 }
 
@@ -189,6 +200,29 @@ std::optional<double> MedianOf(const std::vector<RunResult>& runs, double RunRes
     return Median(values);
 }
 
+// The median of one span over the runs; empty when a run did not print it.
+std::optional<double> MedianSpan(const std::vector<RunResult>& runs, const std::string& name)
+{
+    std::vector<double> values;
+    for (const RunResult& run : runs) {
+        const auto it = run.spans.find(name);
+        if (it == run.spans.end()) return std::nullopt;
+        values.push_back(it->second);
+    }
+    if (values.empty()) return std::nullopt;
+    return Median(values);
+}
+
+// Every span name the first run printed, in the order of its names.
+std::vector<std::string> SpanNames(const std::vector<RunResult>& runs)
+{
+    std::vector<std::string> names;
+    if (!runs.empty()) {
+        for (const auto& [name, value] : runs.front().spans) names.push_back(name);
+    }
+    return names;
+}
+
 std::string Ms(double seconds)
 {
     std::array<char, 32> text{};
@@ -218,7 +252,8 @@ int QtLibraryCount(const std::string& program)
 }
 
 struct Options {
-    std::string setup, dialog, config, cliFloor, cliNoPause;
+    std::string setup, dialog, config, cliFloor, cliNoPause, bareFloor;
+    std::string platform = "offscreen";
     int runs = 21;
     int memoryRuns = 7;
     std::string only;  // empty: every section
@@ -228,9 +263,9 @@ std::optional<Options> ParseArgs(int argc, char** argv)
 {
     Options options;
     const std::map<std::string, std::string*> names = {
-        {"--setup", &options.setup},         {"--dialog", &options.dialog},
-        {"--config", &options.config},       {"--cli-floor", &options.cliFloor},
-        {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
+        {"--setup", &options.setup},          {"--dialog", &options.dialog},           {"--config", &options.config},
+        {"--cli-floor", &options.cliFloor},   {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
+        {"--bare-floor", &options.bareFloor}, {"--platform", &options.platform},
     };
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -256,15 +291,25 @@ bool Wanted(const Options& options, const std::string& section)
     return options.only.empty() || ("," + options.only + ",").find("," + section + ",") != std::string::npos;
 }
 
-const std::string kOffscreen = "QT_QPA_PLATFORM=offscreen";
+std::string Platform(const Options& options)
+{
+    return "QT_QPA_PLATFORM=" + options.platform;
+}
 
-// The minimal dialog as the floor, and with Chinese captions in regular and bold type beside it:
-// what a window pays for showing Chinese at all, which the main window does from its first paint.
+// What a goal of the window allows on the platform: a display server's round trips cost more.
+double OnPlatform(const Options& options, double offscreen, double xcb)
+{
+    return options.platform == "offscreen" ? offscreen : xcb;
+}
+
+// The minimal dialog as the floor, and with the main window's Chinese captions in regular and
+// bold type beside it: what a window pays for showing Chinese at all, which the main window does
+// from its first paint.
 std::vector<Launch> DialogFloors(const Options& options, const std::string& exitAt)
 {
     return {
-        {"dialog", {options.dialog}, {kOffscreen, exitAt}},
-        {"dialog-chinese", {options.dialog, "--chinese"}, {kOffscreen, exitAt}},
+        {"dialog", {options.dialog}, {Platform(options), exitAt}},
+        {"dialog-chinese", {options.dialog, "--chinese"}, {Platform(options), exitAt}},
     };
 }
 
@@ -273,29 +318,46 @@ std::optional<bool> StartUp(const Options& options)
 {
     using ovrin::bench::Goal;
     std::vector<Launch> launches;
-    for (const char* at : {"intro", "main"}) {
+    for (const char* at : {"intro", "main", "enter"}) {
         launches.push_back({std::string("setup-") + at,
                             {options.setup, "--simulate"},
-                            {kOffscreen, std::string("OVRIN_BENCH_EXIT_AT=") + at}});
+                            {Platform(options), std::string("OVRIN_BENCH_EXIT_AT=") + at}});
     }
     for (Launch& floor : DialogFloors(options, "OVRIN_BENCH_EXIT_AT=main")) launches.push_back(std::move(floor));
-    std::printf("start-up: %d runs of each, in turn\n", options.runs);
+    launches.push_back(
+        {"dialog-second", {options.dialog, "--second"}, {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}});
+    launches.push_back({"dialog-second-chinese",
+                        {options.dialog, "--second", "--chinese"},
+                        {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}});
+    std::printf("start-up (%s): %d runs of each, in turn\n", options.platform.c_str(), options.runs);
     const auto results = RunInTurn(launches, options.runs);
     if (!results) return std::nullopt;
     const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
     const auto main = MedianOf(results->at("setup-main"), &RunResult::toMark, true);
     const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
     const auto chinese = MedianOf(results->at("dialog-chinese"), &RunResult::toMark, true);
-    if (!intro || !main || !dialog || !chinese) {
-        std::fprintf(stderr, "start-up: a program did not print its timestamp\n");
+    const auto click = MedianSpan(results->at("setup-enter"), "click-to-main");
+    const auto second = MedianSpan(results->at("dialog-second"), "click-to-second");
+    const auto secondChinese = MedianSpan(results->at("dialog-second-chinese"), "click-to-second");
+    if (!intro || !main || !dialog || !chinese || !click || !second || !secondChinese) {
+        std::fprintf(stderr, "start-up: a program did not print its timestamp or span\n");
         return std::nullopt;
     }
+    const double clickGoal = OnPlatform(options, 20e-3, 30e-3);
     const bool met = ovrin::bench::PrintGoals(
-        "start-up (offscreen)",
-        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x", Ms(*intro) + " vs " + Ms(*dialog)},
-         Goal{"main window first paint / minimal dialog", *main / *dialog, 1.2, false, "x",
-              Ms(*main) + " vs " + Ms(*dialog)}});
-    std::printf("info main window after the intro: %s of its own (main - intro)\n", Ms(*main - *intro).c_str());
+        "start-up (" + options.platform + ")",
+        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x",
+              Ms(*intro) + " vs " + Ms(*dialog)},
+         Goal{"click on Enter to main window painted", *click * 1e3, clickGoal * 1e3, false, "ms",
+              "floor: a running program's second minimal dialog " + Ms(*second) + ", " + Ms(*secondChinese) +
+                  " with the Chinese captions"}});
+    std::printf("info click to main window / second minimal dialog: %.3fx; / the same with Chinese captions: %.3fx\n",
+                *click / *second, *click / *secondChinese);
+    // Entering the intro the moment it has painted is no person's way: a figure, not a goal.
+    std::printf(
+        "info main window first paint, the intro entered at once: %s, %.3fx the minimal dialog; "
+        "%s of its own (main - intro)\n",
+        Ms(*main).c_str(), *main / *dialog, Ms(*main - *intro).c_str());
     std::printf("info minimal dialog with Chinese captions: %s, %.3fx the minimal dialog; main / it: %.3fx\n",
                 Ms(*chinese).c_str(), *chinese / *dialog, *main / *chinese);
     return met;
@@ -309,49 +371,80 @@ std::optional<bool> CommandLine(const Options& options)
         {"frame", {options.config, "frame"}, {}},
         {"floor", {options.cliFloor}, {}},
     };
+    if (!options.bareFloor.empty()) launches.push_back({"bare", {options.bareFloor}, {}});
     if (!options.cliNoPause.empty()) {
         launches.push_back({"default-no-pause", {options.cliNoPause, "--simulate", "default"}, {}});
     }
     std::printf("\ncommand line: %d runs of each, in turn\n", options.runs);
     const auto results = RunInTurn(launches, options.runs);
     if (!results) return std::nullopt;
-    const double floor = *MedianOf(results->at("floor"), &RunResult::wall, false);
+    const double ownFloor = *MedianOf(results->at("floor"), &RunResult::wall, false);
+    // The bare program is the honest floor; without it, the one linking our libraries stands in.
+    const bool bare = results->contains("bare");
+    const double floor = bare ? *MedianOf(results->at("bare"), &RunResult::wall, false) : ownFloor;
+    const std::string floorName = bare ? "bare hidapi program" : "floor";
     const double defaultRun = *MedianOf(results->at("default"), &RunResult::wall, false);
     const double frame = *MedianOf(results->at("frame"), &RunResult::wall, false);
     const int qtLibraries = QtLibraryCount(options.config);
-    const bool met = ovrin::bench::PrintGoals(
-        "command line",
-        {Goal{"ovrin-config --simulate default / floor", defaultRun / floor, 1.5, false, "x",
-              Ms(defaultRun) + " vs " + Ms(floor) + "; the search's fixed 200 ms pause included"},
-         Goal{"ovrin-config frame / floor", frame / floor, 1.5, false, "x", Ms(frame) + " vs " + Ms(floor)},
-         Goal{"ovrin-config Qt libraries", static_cast<double>(qtLibraries), 0, false, "",
-              qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}});
+    std::vector<Goal> goals = {
+        Goal{"ovrin-config --simulate default / " + floorName, defaultRun / floor, 1.5, false, "x",
+             Ms(defaultRun) + " vs " + Ms(floor) + "; the search's fixed 200 ms pause included"},
+        Goal{"ovrin-config frame / " + floorName, frame / floor, 1.5, false, "x", Ms(frame) + " vs " + Ms(floor)},
+        Goal{"ovrin-config Qt libraries", static_cast<double>(qtLibraries), 0, false, "",
+             qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}};
     if (results->contains("default-no-pause")) {
         const double noPause = *MedianOf(results->at("default-no-pause"), &RunResult::wall, false);
-        std::printf("info default without the 200 ms pause / floor: %.3fx (%s vs %s)\n", noPause / floor,
-                    Ms(noPause).c_str(), Ms(floor).c_str());
+        goals.insert(goals.begin() + 1, Goal{"... the same without the 200 ms pause / " + floorName, noPause / floor,
+                                             1.5, false, "x", Ms(noPause) + " vs " + Ms(floor)});
     }
+    const bool met = ovrin::bench::PrintGoals("command line", goals);
+    std::printf("info the program linking our libraries and exiting: %s, %.3fx the bare one; frame / it: %.3fx\n",
+                Ms(ownFloor).c_str(), ownFloor / floor, frame / ownFloor);
     return met;
 }
 
+// The scripted run: peak memory, and what the user waits for in it.
 std::optional<bool> Memory(const Options& options)
 {
     using ovrin::bench::Goal;
     std::vector<Launch> launches = {
-        {"setup-script", {options.setup, "--simulate"}, {kOffscreen, "OVRIN_BENCH_EXIT_AT=script"}},
+        {"setup-script", {options.setup, "--simulate"}, {Platform(options), "OVRIN_BENCH_EXIT_AT=script"}},
+        {"dialog-box", {options.dialog, "--box"}, {Platform(options), "OVRIN_BENCH_EXIT_AT=main"}},
     };
     for (Launch& floor : DialogFloors(options, "OVRIN_BENCH_EXIT_AT=script")) launches.push_back(std::move(floor));
-    std::printf("\nmemory: %d runs of each, in turn\n", options.memoryRuns);
+    std::printf("\nscripted run (%s): %d runs of each, in turn\n", options.platform.c_str(), options.memoryRuns);
     const auto results = RunInTurn(launches, options.memoryRuns);
     if (!results) return std::nullopt;
-    const double setup = *MedianOf(results->at("setup-script"), &RunResult::peakRssKb, true);
+    const std::vector<RunResult>& script = results->at("setup-script");
+    const double setup = *MedianOf(script, &RunResult::peakRssKb, true);
     const double dialog = *MedianOf(results->at("dialog"), &RunResult::peakRssKb, true);
     const double chinese = *MedianOf(results->at("dialog-chinese"), &RunResult::peakRssKb, true);
-    const bool met = ovrin::bench::PrintGoals(
-        "memory", {Goal{"peak RSS, scripted ovrin-setup --simulate / minimal dialog", setup / dialog, 1.3, false, "x",
-                        Mb(setup) + " vs " + Mb(dialog)}});
-    std::printf("info minimal dialog with Chinese captions: %s, %.3fx the minimal dialog; ovrin-setup / it: %.3fx\n",
-                Mb(chinese).c_str(), chinese / dialog, setup / chinese);
+    const auto boxFloor = MedianSpan(results->at("dialog-box"), "box");
+    const auto repaint = MedianSpan(script, "repaint");
+    if (!boxFloor || !repaint) {
+        std::fprintf(stderr, "scripted run: a program did not print its spans\n");
+        return std::nullopt;
+    }
+    std::vector<Goal> goals = {Goal{"peak RSS, scripted ovrin-setup / minimal dialog with its Chinese captions",
+                                    setup / chinese, 1.3, false, "x", Mb(setup) + " vs " + Mb(chinese)}};
+    constexpr double kFrame = 1000.0 / 60;  // ms, at 60 Hz
+    for (const std::string& name : SpanNames(script)) {
+        if (name == "repaint") continue;
+        const auto span = MedianSpan(script, name);
+        if (!span) continue;
+        const bool box = name.starts_with("box");
+        // A box may take one frame longer than the least any box takes on the platform; a switch
+        // has one frame in all.
+        const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
+        goals.push_back(
+            Goal{(box ? "message box " : "language switch to ") + name + (box ? " show-and-paint" : " and repaint"),
+                 *span * 1e3, limit, false, "ms",
+                 box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor) + ", plus one frame"
+                     : "floor: the window's repaint alone " + Ms(*repaint)});
+    }
+    const bool met = ovrin::bench::PrintGoals("scripted run (" + options.platform + ")", goals);
+    std::printf("info the plain minimal dialog: %s; ovrin-setup / it: %.3fx; with the Chinese captions / it: %.3fx\n",
+                Mb(dialog).c_str(), setup / dialog, chinese / dialog);
     return met;
 }
 
@@ -363,8 +456,8 @@ int main(int argc, char** argv)
     if (!options) {
         std::fprintf(stderr,
                      "usage: %s --setup OVRIN_SETUP --dialog MINIMAL_DIALOG --config OVRIN_CONFIG --cli-floor "
-                     "MINIMAL_CLI [--cli-no-pause CLI_TWIN] [--runs N] [--memory-runs N] "
-                     "[--only startup,cli,memory]\n",
+                     "MINIMAL_CLI [--bare-floor BARE_HIDAPI] [--cli-no-pause CLI_TWIN] [--platform offscreen|xcb] "
+                     "[--runs N] [--memory-runs N] [--only startup,cli,memory]\n",
                      argv[0]);
         return 2;
     }

@@ -1,5 +1,6 @@
 // The intro's region scan against Qt's own way to the same region and against a plain pass over
-// the same pixels, on a realistic card shape at three sizes.
+// the same pixels: on the background the program ships (460 x 320), the headline, and on a
+// realistic card shape at three sizes.
 #include <QBitmap>
 #include <QGuiApplication>
 #include <QImage>
@@ -17,11 +18,15 @@
 #include "bench/Goals.h"
 #include "bench/MedianReporter.h"
 #include "bench/ShapeImage.h"
+#include "res/ResourcePaths.h"
+#include "ui/IntroTemplate.h"
 #include "ui/ShapeRegion.h"
 
 namespace {
 
-constexpr std::array<int, 3> kSizes = {256, 1024, 4096};
+// 0 stands for the shipped background; the others are square cards of that side.
+constexpr int kShipped = 0;
+constexpr std::array<int, 4> kSizes = {kShipped, 256, 1024, 4096};
 constexpr ovrin::COLORREF kBlack = 0;
 
 QRegion OurWay(const QImage& image) { return *ovrin::BuildShapeRegion(image, kBlack, 0); }
@@ -57,7 +62,11 @@ const QImage& CardImage(int size)
 {
     static std::map<int, std::unique_ptr<QImage>> images;
     auto& image = images[size];
-    if (!image) image = std::make_unique<QImage>(ovrin::bench::MakeCardImage(size));
+    if (!image) {
+        // The shipped one as the intro gets it: decoded, then made 32-bit by the scan itself.
+        image = std::make_unique<QImage>(size == kShipped ? QImage(ovrin::BitmapResourcePath(ovrin::IDB_INTRO))
+                                                          : ovrin::bench::MakeCardImage(size));
+    }
     return *image;
 }
 
@@ -69,18 +78,30 @@ bool SameRegions(int size)
     const QRegion qt = QtWay(image);
     const std::int64_t opaque = PixelPass(image);
     const bool same = ours.xored(qt).isEmpty() && Area(ours) == opaque && Area(qt) == opaque;
-    std::printf("set-up %4d x %-4d  %8lld opaque pixels, %6d rectangles: %s\n", size, size,
+    std::printf("set-up %4d x %-4d  %8lld opaque pixels, %6d rectangles: %s\n", image.width(), image.height(),
                 static_cast<long long>(opaque), ours.rectCount(), same ? "regions equal" : "REGIONS DIFFER");
-    return same;
+    return same && !image.isNull();
 }
 
-// "region/ours/256"; built by appending, which g++ 12 does not mistake for an overlapping copy.
+// "460x320" or "256^2".
+std::string SizeName(int size)
+{
+    if (size == kShipped) {
+        const QImage& image = CardImage(size);
+        return std::to_string(image.width()) + "x" + std::to_string(image.height());
+    }
+    std::string name = std::to_string(size);
+    name += "^2";
+    return name;
+}
+
+// "region/ours/256^2"; built by appending, which g++ 12 does not mistake for an overlapping copy.
 std::string Name(const char* way, int size)
 {
     std::string name("region/");
     name += way;
     name += '/';
-    name += std::to_string(size);
+    name += SizeName(size);
     return name;
 }
 
@@ -125,17 +146,12 @@ int main(int argc, char** argv)
         const auto floor = reporter.Seconds(Name("floor", size));
         if (!ours || !qt || !floor) continue;  // filtered out on the command line
         std::string name("region ");
-        name += std::to_string(size);
-        name += "^2";
+        name += SizeName(size);
+        if (size == kShipped) name += " (shipped)";
+        goals.push_back({name + " ours / pixel pass", *ours / *floor, 1.1, false, "x",
+                         FormatSeconds(*ours) + " vs " + FormatSeconds(*floor)});
         goals.push_back({name + " ours / Qt's way", *ours / *qt, 1.0, true, "x",
                          FormatSeconds(*ours) + " vs " + FormatSeconds(*qt)});
-        if (size == 4096) {
-            goals.push_back({name + " ours / pixel pass", *ours / *floor, 3.0, false, "x",
-                             FormatSeconds(*ours) + " vs " + FormatSeconds(*floor)});
-        } else {
-            std::printf("info %s ours / pixel pass: %.2fx (%s vs %s)\n", name.c_str(), *ours / *floor,
-                        FormatSeconds(*ours).c_str(), FormatSeconds(*floor).c_str());
-        }
     }
     const bool met = ovrin::bench::PrintGoals("region scan", goals);
     return reporter.AnyError() ? 2 : (met ? 0 : 1);

@@ -73,6 +73,12 @@ CTextLabel& CTextLabel::SetFaceName(const QString& faceName)
     return *this;
 }
 
+void CTextLabel::StartFromFont(const QFont& font)
+{
+    m_logFont = LogFont::FromFont(font);
+    RebuildFont();
+}
+
 CTextLabel& CTextLabel::SetBackColor(COLORREF color)
 {
     m_hBackBrush = QBrush(ToQColor(color));

@@ -45,6 +45,10 @@ public:
     CTextLabel& SetCharHeight(std::int32_t height);
     CTextLabel& SetFaceName(const QString& faceName);  // names over 31 characters are cut at 31
 
+    // Starts the description over from `font`: a static draws in its window's font until it is
+    // told otherwise. The window calls this when it binds the label, before any setter.
+    void StartFromFont(const QFont& font);
+
     // What the window's colour query gets: the background brush, and for a static query the
     // label's font, text colour and transparent text background set on the painter.
     QBrush CtlColor(QPainter& dc, CtlColorType type);

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 #include <utility>
@@ -47,7 +48,24 @@ CIntroDialog::CIntroDialog(QWidget* pParent, QString backgroundPath)
 
 CIntroDialog::~CIntroDialog() = default;
 
-int CIntroDialog::DoModal() { return exec(); }
+int CIntroDialog::DoModal()
+{
+    const int result = exec();
+    LetGo();
+    return result;
+}
+
+// Nothing of the screen is shown again, but the object lives on until the main window has ended.
+void CIntroDialog::LetGo()
+{
+    m_imgBackground = QImage();
+    m_btnEnter.FreeImages(true);
+    m_btnClose.FreeImages(true);
+    // Drops the buttons' copies of what lay behind them, without a repaint.
+    m_btnEnter.SetTransparent(false);
+    m_btnClose.SetTransparent(false);
+    destroy();  // the platform window and the backing store
+}
 
 void CIntroDialog::accept() { done(IDOK); }
 
@@ -114,6 +132,11 @@ void CIntroDialog::ApplyShape()
 
 void CIntroDialog::paintEvent(QPaintEvent* /*event*/)
 {
+    if (!m_bPainted) {
+        m_bPainted = true;
+        // Queued: the buttons paint after the screen, and the paint is put on screen after them.
+        QTimer::singleShot(0, this, &CIntroDialog::FirstPainted);
+    }
     // Without a background the erased one stays.
     if (m_imgBackground.isNull()) {
         return;

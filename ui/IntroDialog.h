@@ -33,14 +33,21 @@ public:
     CIntroDialog(const CIntroDialog&) = delete;
     CIntroDialog& operator=(const CIntroDialog&) = delete;
 
-    // The modal run: IDOK or IDCANCEL.
+    // The modal run: IDOK or IDCANCEL. The screen runs once: when the run ends, its window and
+    // backing store go, and so do its pictures; the object itself stays for the start-up.
     int DoModal();
 
     // Whether the background gave the window its shape (and its see-through outside).
     bool IsShaped() const { return m_bShaped; }
+    // Whether the decoded background is still held.
+    bool HoldsBackground() const { return !m_imgBackground.isNull(); }
     const DialogBase& Base() const { return m_base; }
     CSkinButton& CloseButton() { return m_btnClose; }
     CFrameButton& EnterButton() { return m_btnEnter; }
+
+signals:
+    // The screen has painted for the first time; what follows runs once that paint is done.
+    void FirstPainted();
 
 public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void accept() override;
@@ -56,6 +63,7 @@ private:
     void DoDataExchange();
     bool OnInitDialog();
     void ApplyShape();
+    void LetGo();
     QRect ItemRect(const IntroTemplate::Item& item) const;
 
     CSkinButton m_btnClose;
@@ -66,6 +74,7 @@ private:
     QImage m_imgBackground;
     DialogBase m_base;
     bool m_bShaped = false;
+    bool m_bPainted = false;
     // Moving by hand, where the platform will not move the window itself.
     bool m_bDragging = false;
     QPoint m_ptDragOffset;

@@ -172,6 +172,8 @@ void CSetupDialog::CreateControls()
 void CSetupDialog::BindLabel(CTextLabel& label, const ControlTemplate& control)
 {
     label.setParent(this);
+    // The window's face serves every label, so one CJK face draws all of the window's Chinese.
+    label.StartFromFont(font());
     if (&label == &m_lblStatus) MarkAsStatusLine(label);
     label.setObjectName(QString::number(control.id));
     label.setText(FromView(control.caption));
@@ -190,6 +192,7 @@ void CSetupDialog::BindGuideCaption(const ControlTemplate& control)
     m_guideFrame->setGeometry(rect);
 
     m_lblGuide.setParent(this);
+    m_lblGuide.StartFromFont(font());
     m_lblGuide.setObjectName(QString::number(control.id));
     m_lblGuide.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_lblGuide.setContentsMargins(2, 0, 2, 0);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <span>
 #include <vector>
@@ -11,41 +10,56 @@ namespace ovrin {
 namespace {
 
 // A component lies in the range when (component - low) mod 256 <= span: one unsigned comparison
-// that the compiler can do for many pixels at once.
+// per component, which the compiler does for many pixels at once.
 struct Range {
-    std::uint8_t low;
-    std::uint8_t span;
+    std::uint32_t low;
+    std::uint32_t span;
 };
 
 Range KeyRange(int key, int tolerance)
 {
-    return {static_cast<std::uint8_t>(key), static_cast<std::uint8_t>(std::min(key + tolerance, 255) - key)};
+    return {static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(std::min(key + tolerance, 255) - key)};
 }
 
-// Marks each transparent pixel of a row with 1, each opaque one with 0. A plain loop without
-// early exits, so it runs over whole vectors of pixels.
-void MarkTransparent(std::span<const QRgb> row, std::span<std::uint8_t> marks, Range red, Range green,
-                     Range blue)
-{
-    const std::size_t width = std::min(row.size(), marks.size());
-    for (std::size_t x = 0; x < width; ++x) {
-        const std::uint32_t px = row[x];
-        const auto r = static_cast<std::uint8_t>((px >> 16) - red.low);
-        const auto g = static_cast<std::uint8_t>((px >> 8) - green.low);
-        const auto b = static_cast<std::uint8_t>(px - blue.low);
-        // Three comparisons joined by & rather than &&: no branch, so the loop vectorises.
-        // NOLINTNEXTLINE(readability-implicit-bool-conversion)
-        marks[x] = static_cast<std::uint8_t>((r <= red.span) & (g <= green.span) & (b <= blue.span));
+// The pixel tests: whether a pixel is transparent, as 1 or 0, computed without early exits so
+// that a loop of them runs over whole vectors of pixels.
+struct KeyRanges {
+    Range red, green, blue;
+
+    std::uint32_t operator()(std::uint32_t px) const
+    {
+        return static_cast<std::uint32_t>((((px >> 16) - red.low) & 0xFFU) <= red.span) &
+               static_cast<std::uint32_t>((((px >> 8) - green.low) & 0xFFU) <= green.span) &
+               static_cast<std::uint32_t>(((px - blue.low) & 0xFFU) <= blue.span);
     }
-}
+};
 
-// The first position from `from` whose mark is `mark`, or the end of the marks.
-std::size_t NextMarked(std::span<const std::uint8_t> marks, std::size_t from, std::uint8_t mark)
+// A range without tolerance is one colour: one comparison per pixel instead of three.
+struct KeyColour {
+    std::uint32_t rgb;
+
+    std::uint32_t operator()(std::uint32_t px) const { return static_cast<std::uint32_t>((px & 0xFFFFFFU) == rgb); }
+};
+
+// Pixels tested together before the scan looks at them one by one: runs are long, so whole
+// blocks are passed over with one sum each.
+constexpr std::size_t kBlock = 32;
+
+// The first position from `from` whose pixel is transparent (or, with `Transparent` false, opaque),
+// or the end of the row. Each pixel is tested once, or twice near the end of a run; no mark is
+// stored.
+template <bool Transparent, class Test>
+std::size_t NextWhere(std::span<const QRgb> row, std::size_t from, const Test& transparent)
 {
-    const std::span<const std::uint8_t> rest = marks.subspan(from);
-    const void* found = std::memchr(rest.data(), mark, rest.size());
-    return found == nullptr ? marks.size()
-                            : static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - marks.data());
+    constexpr std::uint32_t kNone = Transparent ? 0 : static_cast<std::uint32_t>(kBlock);
+    std::size_t x = from;
+    for (; x + kBlock <= row.size(); x += kBlock) {
+        std::uint32_t count = 0;
+        for (std::size_t i = 0; i < kBlock; ++i) count += transparent(row[x + i]);
+        if (count != kNone) break;
+    }
+    while (x < row.size() && (transparent(row[x]) != 0) != Transparent) ++x;
+    return x;
 }
 
 // Rectangles of the current batch; the buffer grows a step at a time and is kept across batches.
@@ -97,6 +111,22 @@ private:
     bool m_haveResult = false;
 };
 
+// Appends each row's runs of opaque pixels, from the first opaque one to the next transparent one.
+template <class Test>
+void ScanRows(const QImage& pixels, const Test& transparent, RectBatch& batch)
+{
+    const auto width = static_cast<std::size_t>(pixels.width());
+    for (int y = 0; y < pixels.height(); ++y) {
+        const std::span<const QRgb> row(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), width);
+        std::size_t x = NextWhere<false>(row, 0, transparent);
+        while (x < width) {
+            const std::size_t end = NextWhere<true>(row, x, transparent);
+            batch.Append(QRect(static_cast<int>(x), y, static_cast<int>(end - x), 1));
+            x = NextWhere<false>(row, end, transparent);
+        }
+    }
+}
+
 }  // namespace
 
 std::optional<QRegion> BuildShapeRegion(const QImage& image, COLORREF key, COLORREF tolerance,
@@ -119,21 +149,12 @@ std::optional<QRegion> BuildShapeRegion(const QImage& image, COLORREF key, COLOR
     const Range green = KeyRange(SkinGreen(key), SkinGreen(tolerance));
     const Range blue = KeyRange(SkinBlue(key), SkinBlue(tolerance));
 
-    const int width = pixels.width();
-    const int height = pixels.height();
     try {
         RectBatch batch(stats);
-        std::vector<std::uint8_t> marks(static_cast<std::size_t>(width));
-        for (int y = 0; y < height; ++y) {
-            const std::span<const QRgb> row(reinterpret_cast<const QRgb*>(pixels.constScanLine(y)), marks.size());
-            MarkTransparent(row, marks, red, green, blue);
-            // Each run of opaque pixels, from the first opaque one to the next transparent one.
-            std::size_t x = NextMarked(marks, 0, 0);
-            while (x < marks.size()) {
-                const std::size_t end = NextMarked(marks, x, 1);
-                batch.Append(QRect(static_cast<int>(x), y, static_cast<int>(end - x), 1));
-                x = NextMarked(marks, end, 0);
-            }
+        if (red.span == 0 && green.span == 0 && blue.span == 0) {
+            ScanRows(pixels, KeyColour{red.low << 16 | green.low << 8 | blue.low}, batch);
+        } else {
+            ScanRows(pixels, KeyRanges{red, green, blue}, batch);
         }
         batch.Flush();
         return batch.Result();

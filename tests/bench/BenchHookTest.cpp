@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <regex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,18 +30,36 @@ Ran RunSetup(const std::string& exitAt)
     return ran;
 }
 
-class BenchHookMoment : public testing::TestWithParam<const char*> {};
+struct Moment {
+    const char* exitAt;
+    std::vector<std::string> spans;  // the names of the spans printed before the timestamp
+};
 
-TEST_P(BenchHookMoment, PrintsOneTimestampAndEndsTheRun)
+class BenchHookMoment : public testing::TestWithParam<Moment> {};
+
+TEST_P(BenchHookMoment, PrintsItsSpansAndOneTimestampAndEndsTheRun)
 {
-    const Ran ran = RunSetup(GetParam());
+    const Ran ran = RunSetup(GetParam().exitAt);
     EXPECT_EQ(ran.status, 0);
-    EXPECT_TRUE(std::regex_match(ran.out, std::regex("OVRIN_BENCH [0-9]+\n"))) << ran.out;
+    EXPECT_TRUE(std::regex_match(ran.out, std::regex("(OVRIN_BENCH_SPAN [A-Za-z0-9-]+ [0-9]+\n)*OVRIN_BENCH [0-9]+\n")))
+        << ran.out;
+    std::vector<std::string> spans;
+    const std::regex span("OVRIN_BENCH_SPAN ([A-Za-z0-9-]+) ");
+    for (auto it = std::sregex_iterator(ran.out.begin(), ran.out.end(), span); it != std::sregex_iterator(); ++it) {
+        spans.push_back((*it)[1]);
+    }
+    EXPECT_EQ(spans, GetParam().spans) << ran.out;
 }
 
-// intro: at the intro's first paint; main: the intro entered, at the main window's; script: the
-// main window's commands run with their message boxes closed as they show.
-INSTANTIATE_TEST_SUITE_P(BenchHook, BenchHookMoment, testing::Values("intro", "main", "script"));
+// intro: at the intro's first paint; main: the intro entered, at the main window's; enter: the
+// same after a look at the intro, with the span from the click; script: the main window's
+// commands run with their message boxes closed as they paint, each box and switch timed.
+INSTANTIATE_TEST_SUITE_P(BenchHook, BenchHookMoment,
+                         testing::Values(Moment{"intro", {}}, Moment{"main", {}}, Moment{"enter", {"click-to-main"}},
+                                         Moment{"script",
+                                                {"repaint", "box1-Information", "box2-Information", "box3-Information",
+                                                 "english", "box4-Information", "chinese"}}),
+                         [](const auto& info) { return std::string(info.param.exitAt); });
 
 TEST(BenchHook, AnotherValueIsRefusedBeforeAnyWindow)
 {

@@ -78,6 +78,22 @@ TEST_F(TextLabelTest, StartsWithDefaultFontAndSystemColours)
     EXPECT_EQ(image.pixelColor(m_label->width() - 2, m_label->height() - 2), face);
 }
 
+TEST_F(TextLabelTest, StartsOverFromAWindowsFontAndTheSettersAddUpOnIt)
+{
+    QFont window(QStringLiteral("Liberation Serif"));
+    window.setPixelSize(17);
+    window.setItalic(true);
+    m_label->SetBold(true);
+    m_label->StartFromFont(window);  // what was set before is gone
+    EXPECT_EQ(m_label->Description(), LogFont::FromFont(window));
+    EXPECT_EQ(m_label->font(), m_label->TextFont());
+    m_label->SetCharHeight(12);
+    EXPECT_EQ(m_label->Description().faceName, QStringLiteral("Liberation Serif"));
+    EXPECT_EQ(m_label->Description().height, -12);
+    EXPECT_EQ(m_label->Description().weight, 400);
+    EXPECT_TRUE(m_label->TextFont().italic());
+}
+
 TEST_F(TextLabelTest, StaticColourAnswerStylesThePainter)
 {
     m_label->SetForeColor(kRed).SetCharHeight(20).SetBold(true);

@@ -163,6 +163,28 @@ TEST_P(IntroDialogEnds, WithTheResultOfItsButton)
     EXPECT_TRUE(enterHadFocus);
     EXPECT_EQ(result, GetParam().result);
     EXPECT_FALSE(dialog.isVisible());
+    // The run over, the screen holds no window, backing store or background.
+    EXPECT_EQ(dialog.windowHandle(), nullptr);
+    EXPECT_EQ(dialog.backingStore(), nullptr);
+    EXPECT_FALSE(dialog.HoldsBackground());
+}
+
+TEST(IntroDialog, SaysOnceThatItHasPaintedAfterThePaintIsDone)
+{
+    CIntroDialog dialog;
+    int said = 0;
+    bool backgroundThen = false;
+    QObject::connect(&dialog, &CIntroDialog::FirstPainted, [&] {
+        ++said;
+        backgroundThen = dialog.HoldsBackground();
+    });
+    RunModal(dialog, [&dialog] {
+        dialog.repaint();
+        dialog.repaint();
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    });
+    EXPECT_EQ(said, 1);
+    EXPECT_TRUE(backgroundThen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -7,8 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
+
+#include "res/ResourcePaths.h"
+#include "ui/IntroTemplate.h"
 
 namespace ovrin {
 namespace {
@@ -185,6 +190,100 @@ TEST(ShapeRegion, ReadsEveryImageFormatAlike)
         EXPECT_TRUE(SameArea(*region, PixelsWhere(converted, NotBlack))) << format;
         EXPECT_TRUE(region->contains(QPoint(3, 2))) << format;
     }
+}
+
+}  // namespace
+}  // namespace ovrin
+
+namespace ovrin {
+namespace {
+
+// Whether a pixel lies in the key range, one component at a time, as the rule reads.
+bool InRange(QRgb pixel, COLORREF key, COLORREF tolerance)
+{
+    const auto inside = [](int component, int low, int add) {
+        return component >= low && component <= std::min(low + add, 255);
+    };
+    return inside(qRed(pixel), SkinRed(key), SkinRed(tolerance)) &&
+           inside(qGreen(pixel), SkinGreen(key), SkinGreen(tolerance)) &&
+           inside(qBlue(pixel), SkinBlue(key), SkinBlue(tolerance));
+}
+
+// Runs of random length, each of one colour drawn from around the key: the key itself, each
+// component one off either way, the range's far edge and one past it, and far colours. Runs cross
+// the blocks the scan tests together, and many end inside one.
+QImage RunsAroundKey(int width, int height, COLORREF key, COLORREF tolerance, unsigned seed)
+{
+    const int r = SkinRed(key), g = SkinGreen(key), b = SkinBlue(key);
+    const int tr = std::min(r + SkinRed(tolerance), 255), tg = std::min(g + SkinGreen(tolerance), 255),
+              tb = std::min(b + SkinBlue(tolerance), 255);
+    const auto clamp = [](int v) { return std::clamp(v, 0, 255); };
+    const std::vector<QRgb> palette = {qRgb(r, g, b),
+                                       qRgb(tr, tg, tb),
+                                       qRgb(clamp(tr + 1), tg, tb),
+                                       qRgb(tr, clamp(tg + 1), tb),
+                                       qRgb(tr, tg, clamp(tb + 1)),
+                                       qRgb(clamp(r - 1), g, b),
+                                       qRgb(r, clamp(g - 1), b),
+                                       qRgb(r, g, clamp(b - 1)),
+                                       qRgb(b, g, r),
+                                       qRgb(1, 1, 1),
+                                       qRgb(0, 0, 0),
+                                       qRgb(200, 100, 50)};
+    std::mt19937 random(seed);
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < width;) {
+            const int length = std::uniform_int_distribution<int>(1, 80)(random);
+            const QRgb colour = palette[random() % palette.size()];
+            for (const int end = std::min(width, x + length); x < end; ++x) row[x] = colour;
+        }
+    }
+    return image;
+}
+
+struct EqualCase {
+    const char* name;
+    COLORREF key;
+    COLORREF tolerance;
+};
+
+class ShapeRegionEqual : public ::testing::TestWithParam<EqualCase> {};
+
+// The scan gives exactly the pixels outside the range, at widths around the block it tests at once.
+TEST_P(ShapeRegionEqual, GivesThePixelsOutsideTheRangeAtEveryWidth)
+{
+    const EqualCase& c = GetParam();
+    for (const int width : {1, 15, 31, 32, 33, 63, 64, 65, 97, 460}) {
+        const QImage image = RunsAroundKey(width, 12, c.key, c.tolerance, static_cast<unsigned>(width));
+        QRegion expected;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < width; ++x) {
+                if (!InRange(image.pixel(x, y), c.key, c.tolerance)) expected += QRect(x, y, 1, 1);
+            }
+        }
+        const auto region = BuildShapeRegion(image, c.key, c.tolerance);
+        ASSERT_TRUE(region.has_value());
+        EXPECT_TRUE(SameArea(*region, expected)) << "width " << width;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ShapeRegionEqual,
+    ::testing::Values(EqualCase{"BlackExactly", 0, 0}, EqualCase{"ColourExactly", SkinRgb(255, 128, 0), 0},
+                      EqualCase{"GreyWithToleranceCut", SkinRgb(250, 250, 250), SkinRgb(10, 10, 10)},
+                      EqualCase{"OneComponentTolerance", SkinRgb(255, 128, 0), SkinRgb(0, 10, 0)}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The background the program ships, against the pixel-by-pixel answer.
+TEST(ShapeRegion, GivesTheShippedBackgroundsOpaquePixels)
+{
+    const QImage image(BitmapResourcePath(IDB_INTRO));
+    ASSERT_FALSE(image.isNull());
+    const auto region = BuildShapeRegion(image, kBlack, 0);
+    ASSERT_TRUE(region.has_value());
+    EXPECT_TRUE(SameArea(*region, PixelsWhere(image, NotBlack)));
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 // captions that fit their controls in both languages.
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QGroupBox>
 #include <QLabel>
 #include <QRadioButton>
+#include <QRawFont>
+#include <QSet>
+#include <QTextLayout>
 
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/SwipeTemplate.h"
@@ -117,11 +121,12 @@ TEST_F(SetupLayoutTest, TheFiveLabelsAreStyledInRed)
 {
     struct Style {
         int id;
-        const char* face;  // nullptr: the default face
+        const char* face;  // nullptr: the window's face
         int weight;
     };
-    const QString defaultFace = LogFont::FromFont(QApplication::font()).faceName;
-    const int defaultWeight = LogFont::FromFont(QApplication::font()).weight;
+    // A label starts from the window's font, not the application's.
+    const QString defaultFace = LogFont::FromFont(m_dialog->font()).faceName;
+    const int defaultWeight = LogFont::FromFont(m_dialog->font()).weight;
     for (const Style& s : {Style{ctl::kStatus, nullptr, 700}, Style{ctl::kGuide, nullptr, 700},
                            Style{ctl::kGuide1, "Microsoft Sans Serif", defaultWeight},
                            Style{ctl::kGuide2, "Microsoft Sans Serif", defaultWeight},
@@ -132,6 +137,36 @@ TEST_F(SetupLayoutTest, TheFiveLabelsAreStyledInRed)
         EXPECT_EQ(label->Description().weight, s.weight) << s.id;
         EXPECT_EQ(label->Description().faceName, s.face ? QString::fromUtf8(s.face) : defaultFace) << s.id;
     }
+}
+
+// The faces that draw `text` in `font`, fallbacks included.
+QStringList FacesDrawing(const QString& text, const QFont& font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QStringList faces;
+    for (const QGlyphRun& run : layout.glyphRuns()) faces << run.rawFont().familyName().toLower();
+    return faces;
+}
+
+// The labels draw in the window's face: one CJK face serves every Chinese caption, whichever
+// fallback the system would pick for its default font.
+TEST_F(SetupLayoutTest, OneCjkFaceDrawsAllOfTheWindowsChinese)
+{
+    QSet<QString> cjkFaces;
+    for (QWidget* widget : m_dialog->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) text = button->text();
+        if (auto* group = qobject_cast<QGroupBox*>(widget)) text = group->title();
+        if (auto* label = qobject_cast<QLabel*>(widget)) text = label->text();
+        if (text.isEmpty()) continue;
+        for (const QString& face : FacesDrawing(text, widget->font())) {
+            if (face.contains(QStringLiteral("cjk"))) cjkFaces.insert(face);
+        }
+    }
+    EXPECT_EQ(cjkFaces.size(), 1) << QStringList(cjkFaces.begin(), cjkFaces.end()).join(u", ").toStdString();
 }
 
 TEST_F(SetupLayoutTest, TheGuideCaptionStandsOnItsFrameLikeAGroupBoxCaption)
