@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -133,7 +134,7 @@ std::optional<std::chrono::milliseconds> SwipeTimeout(const std::string& text)
         !(seconds <= 3600)) {
         return std::nullopt;
     }
-    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
+    return std::chrono::milliseconds(std::llround(seconds * 1000));
 }
 
 // CLI11 shows a flag that takes "=value" with its "{}"; the help reads better without it.

@@ -41,7 +41,7 @@ public:
     // Where announcements go; by default to the platform's screen reader bridge. Tests record them.
     void SetAnnouncer(std::function<void(QAccessibleEvent&)> announcer) { m_announcer = std::move(announcer); }
 
-public slots:
+public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void OnStart();
     void OnSimulate();
 

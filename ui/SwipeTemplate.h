@@ -26,8 +26,9 @@ inline constexpr int kSwipeClose = 1111;
 }  // namespace ctl
 
 // The main window's swipe-check button, in the free place right of Get Version on the row of the
-// reader buttons; the template's own controls keep their places.
-inline constexpr ControlTemplate kSwipeButton{ctl::kSwipeCheck, ControlKind::PushButton, "刷卡检测", 303, 172, 64, 21,
+// reader buttons, its right edge in line with the frames above; the template's own controls keep
+// their places.
+inline constexpr ControlTemplate kSwipeButton{ctl::kSwipeCheck, ControlKind::PushButton, "刷卡检测", 303, 172, 57, 21,
                                               style::kTabStop};
 inline constexpr Caption kSwipeButtonChinese{ctl::kSwipeCheck, "刷卡检测"};
 inline constexpr Caption kSwipeButtonEnglish{ctl::kSwipeCheck, "Swipe check"};

@@ -254,7 +254,7 @@ TEST_F(SwipeFromTheMainWindow, TheButtonSitsBesideGetVersionInBothLanguages)
 {
     QAbstractButton* button = Button(ctl::kSwipeCheck);
     const DialogBase base = DialogBase::FromFont(m_dialog->font());
-    EXPECT_EQ(button->geometry(), base.ToPixels(303, 172, 64, 21));
+    EXPECT_EQ(button->geometry(), base.ToPixels(303, 172, 57, 21));
     EXPECT_TRUE(button->isVisible());
     for (const ControlTemplate& control : kSetupTemplate) {
         const QRect rect = base.ToPixels(control.x, control.y, control.width, control.height);
