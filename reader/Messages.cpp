@@ -1,5 +1,8 @@
 #include "reader/Messages.h"
 
+// The platform's own remedy for a reader that may not be opened (posix/ or win/).
+#include "PlatformTexts.h"
+
 namespace ovrin {
 
 namespace {
@@ -39,11 +42,7 @@ const std::array<MessageText, kMessageCount> kMessageTable = {{
     {"接收数据超时", "Receive data timeout!"},                              // VersionReceiveTimeout
     {"读卡器的输出报告太短,无法容纳命令帧,未发送任何数据!",
      "The reader's output report is too short for the command frame: nothing was sent!"},  // FrameRefused
-    {"无权打开读卡器 %s。请安装 udev 规则 70-ovrin-reader.rules(放入 /etc/udev/rules.d/),"
-     "然后执行 udevadm control --reload-rules && udevadm trigger,或重新插拔读卡器。",
-     "Permission denied opening the reader at %s. Install the udev rule 70-ovrin-reader.rules "
-     "(into /etc/udev/rules.d/), then run: udevadm control --reload-rules && udevadm trigger, "
-     "or replug the reader."},                                              // AccessDenied
+    kAccessDeniedMessage,                                                   // AccessDenied
 }};
 
 std::string_view Text(MessageId id, Language language)

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "reader/HidTransport.h"
+
 namespace ovrin {
 
 // The hidapi calls the backend makes, as a table so that tests can stand in for the library.
@@ -30,9 +32,12 @@ struct HidapiCalls {
         reportDescriptor;
     // access(2) for reading and writing: 0, or the errno value it failed with.
     std::function<int(const std::string& path)> accessError;
+    // The platform's own report lengths of a path; where set, they stand in for the descriptor.
+    std::function<std::expected<ReportLengths, std::string>(const std::string& path)> reportLengths;
 };
 
-// The real library, with descriptors from sysfs.
+// The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows
+// gives (posix/ and win/SystemHidapiCalls.cpp).
 HidapiCalls SystemHidapiCalls();
 
 // hid_error's text as UTF-8; "unknown error" when there is none.

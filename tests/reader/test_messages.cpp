@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "PlatformTexts.h"
 #include "reader/Messages.h"
 
 namespace ovrin {
@@ -64,8 +65,9 @@ TEST(Messages, AccessDeniedNamesThePathAndTheRemedy)
     for (Language language : {Language::English, Language::Chinese}) {
         const std::string text = AccessDeniedText("/dev/hidraw3", language);
         EXPECT_NE(text.find("/dev/hidraw3"), std::string::npos) << text;
-        EXPECT_NE(text.find("70-ovrin-reader.rules"), std::string::npos) << text;
-        EXPECT_NE(text.find("udevadm control --reload-rules && udevadm trigger"), std::string::npos) << text;
+        for (std::string_view marker : kAccessRemedyMarkers) {
+            EXPECT_NE(text.find(marker), std::string::npos) << text;
+        }
         EXPECT_EQ(text.find("%s"), std::string::npos) << text;
     }
 }
