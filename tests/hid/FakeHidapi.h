@@ -21,6 +21,8 @@ struct FakeDevice {
     std::optional<std::string> descriptorError; // set: the descriptor source fails with this
     int openErrno = 0;    // nonzero: hid_open_path fails and leaves errno so
     int accessErrno = 0;  // what access(2) says about the path
+    // What the platform's own lengths call gives (Windows' HidP_GetCaps); none: it fails.
+    std::optional<ReportLengths> platformLengths;
 };
 
 enum class WriteMode {
@@ -52,6 +54,8 @@ public:
     // The device is unplugged: reads and writes fail, opening it finds nothing.
     void Vanish(const std::string& path);
     void SetWriteMode(WriteMode mode);
+    // Calls() hands out a platform lengths call, as the Windows backend has, in place of descriptors.
+    void UsePlatformLengths();
     void ReleaseWrites();
 
     // What the backend did.
@@ -61,6 +65,7 @@ public:
     std::vector<std::vector<std::uint8_t>> Writes() const;
     std::vector<std::size_t> ReadLengths() const;  // the length of each read asked for
     std::vector<int> ReadTimeouts() const;
+    int DescriptorReads() const;
     bool OverlappingCalls() const;  // two hidapi calls on one handle ran at once
 
     // Waits (bounded) until this many handles are closed or writes have started; false on time out.
