@@ -34,6 +34,9 @@ struct HidapiCalls {
     std::function<int(const std::string& path)> accessError;
     // The platform's own report lengths of a path; where set, they stand in for the descriptor.
     std::function<std::expected<ReportLengths, std::string>(const std::string& path)> reportLengths;
+    // A write that failed may still be reading its report: hidapi's Windows backend gives up its
+    // wait after 1000 ms and leaves the transfer running on the caller's buffer.
+    bool failedWriteMayStillRun = false;
 };
 
 // The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows

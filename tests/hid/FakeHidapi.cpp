@@ -41,6 +41,7 @@ struct FakeHidapi::State {
     std::wstring globalError = L"Success";
     WriteMode writeMode = WriteMode::Complete;
     bool platformLengths = false;
+    std::vector<std::thread::id> writeThreads;
     int descriptorReads = 0;
     bool writesReleased = false;
     int inCall = 0;
@@ -121,6 +122,7 @@ HidapiCalls FakeHidapi::Calls() const
         std::unique_lock lock(s->mutex);
         s->Enter();
         ++s->writesStarted;
+        s->writeThreads.push_back(std::this_thread::get_id());
         s->changed.notify_all();
         if (s->writeMode == WriteMode::Block) {
             s->changed.wait(lock, [&] { return s->writesReleased; });
@@ -201,6 +203,12 @@ void FakeHidapi::UsePlatformLengths()
 {
     const std::lock_guard lock(m_state->mutex);
     m_state->platformLengths = true;
+}
+
+std::vector<std::thread::id> FakeHidapi::WriteThreads() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->writeThreads;
 }
 
 int FakeHidapi::DescriptorReads() const

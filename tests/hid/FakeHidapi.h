@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader/HidTransport.h"
@@ -66,6 +67,7 @@ public:
     std::vector<std::size_t> ReadLengths() const;  // the length of each read asked for
     std::vector<int> ReadTimeouts() const;
     int DescriptorReads() const;
+    std::vector<std::thread::id> WriteThreads() const;  // the thread each write ran on
     bool OverlappingCalls() const;  // two hidapi calls on one handle ran at once
 
     // Waits (bounded) until this many handles are closed or writes have started; false on time out.

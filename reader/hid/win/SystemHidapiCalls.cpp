@@ -171,6 +171,7 @@ HidapiCalls SystemHidapiCalls()
         return OpenDevicePath(path, GENERIC_READ | GENERIC_WRITE, error) ? 0 : ErrnoFromWindowsError(error);
     };
     calls.reportLengths = [](const std::string& path) { return WindowsReportLengths(path); };
+    calls.failedWriteMayStillRun = true;
     return calls;
 }
 
