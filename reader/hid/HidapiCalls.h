@@ -2,11 +2,13 @@
 
 #include <hidapi.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,9 @@ struct HidapiCalls {
     // A write that failed may still be reading its report: hidapi's Windows backend gives up its
     // wait after 1000 ms and leaves the transfer running on the caller's buffer.
     bool failedWriteMayStillRun = false;
+    // The platform's own limit on a write, where hid_write has one (the Windows backend waits at
+    // most 1000 ms): a write allowed at least that long runs on the caller's thread, not the worker.
+    std::optional<std::chrono::milliseconds> writeLimit;
 };
 
 // The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows

@@ -65,6 +65,7 @@ struct HidapiOpenDevice {
     bool discardPending = false;  // asked while busy: done by the next holder
 
     // The one worker thread that runs this device's writes, started by the first write.
+    std::thread worker;
     std::condition_variable work;
     std::shared_ptr<WriteJob> next;  // handed over with the handle held
     bool workerStarted = false;
@@ -149,7 +150,7 @@ struct HidapiOpenDevice {
         {
             const std::lock_guard lock(mutex);
             if (!workerStarted) {
-                std::thread(Work, self).detach();
+                worker = std::thread(Work, self);
                 workerStarted = true;
             }
             next = std::move(job);
@@ -157,16 +158,25 @@ struct HidapiOpenDevice {
         work.notify_one();
     }
 
-    // The device is gone: an idle handle closes now, one under a running write when it returns.
+    // The device is gone: an idle handle closes now and the worker ends before the device does;
+    // a worker under a running write is let go, and closes the handle when the write returns.
     void Stop()
     {
         HidDeviceHandle idle;
+        bool running = false;
         {
             const std::lock_guard lock(mutex);
             stopping = true;
+            running = busy;
             if (!busy) idle = std::move(handle);
         }
         work.notify_all();
+        if (!worker.joinable()) return;
+        if (running) {
+            worker.detach();
+        } else {
+            worker.join();
+        }
     }
 
     // The handle closes before the reports of unfinished writes are freed.
@@ -226,6 +236,10 @@ IoResult HidapiDevice::Write(std::span<const std::uint8_t> report, std::chrono::
     // The report ID byte goes first as it is; on an unnumbered device hidraw drops the 0x00.
     auto job = std::make_shared<WriteJob>();
     job->report.assign(report.begin(), report.end());
+    if (m_open->calls->writeLimit && *m_open->calls->writeLimit <= limit) {
+        m_open->Run(job);
+        return job->result;
+    }
     try {
         m_open->Submit(job, m_open);
     } catch (const std::system_error& e) {

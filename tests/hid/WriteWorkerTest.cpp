@@ -48,6 +48,26 @@ TEST(WriteWorker, EveryWriteOfADeviceRunsOnItsOneWorker)
     EXPECT_FALSE(fake.OverlappingCalls());
 }
 
+// Where the platform's write keeps a limit of its own (hidapi's Windows backend waits 1000 ms), a
+// write allowed at least that long runs on the caller's thread; a shorter limit needs the worker.
+TEST(WriteWorker, AWriteWithinThePlatformsOwnLimitRunsOnTheCallersThread)
+{
+    const std::pair<std::chrono::milliseconds, bool> cases[] = {{kLimit, true}, {kLimit / 2, false}};
+    for (const auto& [limit, onCaller] : cases) {
+        SCOPED_TRACE(limit.count());
+        FakeHidapi fake;
+        fake.AddDevice(Reader());
+        HidapiCalls calls = fake.Calls();
+        calls.writeLimit = kLimit;
+        HidapiTransport transport(std::move(calls));
+        auto device = transport.Open(kPath);
+        ASSERT_TRUE(device);
+        EXPECT_EQ((*device)->Write(Bytes(65, 0x00), limit).status, IoStatus::Ok);
+        ASSERT_EQ(fake.WriteThreads().size(), 1U);
+        EXPECT_EQ(fake.WriteThreads()[0] == std::this_thread::get_id(), onCaller);
+    }
+}
+
 // Where a failed write may still run (hidapi's Windows backend), its report is held until the
 // device closes; a device that piles up such writes is refused more rather than given more.
 TEST(WriteWorker, FailedWritesThatMayStillRunKeepTheirReportsAndAreBounded)

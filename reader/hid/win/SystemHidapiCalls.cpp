@@ -172,6 +172,9 @@ HidapiCalls SystemHidapiCalls()
     };
     calls.reportLengths = [](const std::string& path) { return WindowsReportLengths(path); };
     calls.failedWriteMayStillRun = true;
+    // hid_write waits 1000 ms for its transfer; a thread of ours around it would only add the
+    // cost of handing each report over.
+    calls.writeLimit = std::chrono::milliseconds(1000);
     return calls;
 }
 
