@@ -1,6 +1,6 @@
 #include "reader/Messages.h"
 
-// The platform's own remedy for a reader that may not be opened (posix/ or win/).
+// The platform's own remedy for a reader that may not be opened (posix/ or windows/).
 #include "PlatformTexts.h"
 
 namespace ovrin {

@@ -45,7 +45,7 @@ struct HidapiCalls {
 };
 
 // The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows
-// gives (posix/ and win/SystemHidapiCalls.cpp).
+// gives (posix/ and windows/SystemHidapiCalls.cpp).
 HidapiCalls SystemHidapiCalls();
 
 // hid_error's text as UTF-8; "unknown error" when there is none.

@@ -17,8 +17,8 @@ struct Cp936Codec::State {
 };
 
 Cp936Codec::Cp936Codec(Direction direction)
-    : m_state(std::make_unique<State>(State{direction == Direction::FromUtf8 ? iconv_open("GBK", "UTF-8")
-                                                                            : iconv_open("UTF-8", "GBK")}))
+    : m_state(std::make_unique<State>(
+          State{direction == Direction::FromUtf8 ? iconv_open("GBK", "UTF-8") : iconv_open("UTF-8", "GBK")}))
 {
 }
 

@@ -1,5 +1,5 @@
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "reader/hid/HidapiCalls.h"
 #include "reader/hid/SysfsDescriptor.h"
@@ -24,9 +24,7 @@ HidapiCalls SystemHidapiCalls()
     };
     calls.error = [](hid_device* device) { return ::hid_error(device); };
     calls.reportDescriptor = [](const std::string& path) { return ReadSysfsReportDescriptor(path); };
-    calls.accessError = [](const std::string& path) {
-        return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno;
-    };
+    calls.accessError = [](const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno; };
     return calls;
 }
 

@@ -39,8 +39,7 @@ struct ConsoleCodePage {
 std::vector<std::string> Utf8Arguments(int argc, char** argv)
 {
     int count = 0;
-    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count),
-                                                             &LocalFree);
+    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
     if (!wide) return {argv + (argc > 0 ? 1 : 0), argv + argc};
     std::vector<std::string> args;
     for (int i = 1; i < count; ++i) args.push_back(Utf8(wide.get()[i]));

@@ -11,7 +11,7 @@
 #include "reader/Messages.h"
 #include "reader/ReaderLink.h"
 #include "reader/hid/HidapiTransport.h"
-#include "reader/hid/win/WindowsErrors.h"
+#include "reader/hid/windows/WindowsErrors.h"
 
 namespace ovrin {
 namespace {
@@ -19,7 +19,8 @@ namespace {
 using testing::FakeDevice;
 using testing::FakeHidapi;
 
-const std::string kReaderPath = R"(\\?\hid#vid_5131&pid_2007&mi_01#7&2a1f3b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})";
+const std::string kReaderPath =
+    R"(\\?\hid#vid_5131&pid_2007&mi_01#7&2a1f3b&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})";
 
 struct WindowsOpenCase {
     const char* name;
@@ -107,8 +108,8 @@ TEST(WindowsLengths, ComeFromThePlatformNotADescriptor)
     options.sleep = [](std::chrono::milliseconds) {};
     ReaderLink link(transport, host, options);
     EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
-    EXPECT_EQ(host.lines, (std::vector<std::string>{"Detect device OK,ver100", "Set Command OK!", "W1",
-                                                    "Information: W1"}));
+    EXPECT_EQ(host.lines,
+              (std::vector<std::string>{"Detect device OK,ver100", "Set Command OK!", "W1", "Information: W1"}));
     ASSERT_EQ(fake.Writes().size(), 1U);
     EXPECT_EQ(fake.Writes()[0].size(), 65U);
     EXPECT_EQ(fake.DescriptorReads(), 0);

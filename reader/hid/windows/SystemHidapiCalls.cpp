@@ -12,7 +12,7 @@ extern "C" {
 
 #include "reader/hid/HidapiCalls.h"
 #include "reader/hid/WideText.h"
-#include "reader/hid/win/WindowsErrors.h"
+#include "reader/hid/windows/WindowsErrors.h"
 
 namespace ovrin {
 
@@ -105,10 +105,9 @@ std::expected<ReportLengths, std::string> WindowsReportLengths(const std::string
     lengths.input = caps.InputReportByteLength;
     lengths.output = caps.OutputReportByteLength;
     lengths.feature = caps.FeatureReportByteLength;
-    lengths.numbered =
-        Numbered(HidP_Input, caps.NumberInputButtonCaps, caps.NumberInputValueCaps, data.get()) ||
-        Numbered(HidP_Output, caps.NumberOutputButtonCaps, caps.NumberOutputValueCaps, data.get()) ||
-        Numbered(HidP_Feature, caps.NumberFeatureButtonCaps, caps.NumberFeatureValueCaps, data.get());
+    lengths.numbered = Numbered(HidP_Input, caps.NumberInputButtonCaps, caps.NumberInputValueCaps, data.get()) ||
+                       Numbered(HidP_Output, caps.NumberOutputButtonCaps, caps.NumberOutputValueCaps, data.get()) ||
+                       Numbered(HidP_Feature, caps.NumberFeatureButtonCaps, caps.NumberFeatureValueCaps, data.get());
     return lengths;
 }
 
@@ -117,16 +116,20 @@ std::expected<ReportLengths, std::string> WindowsReportLengths(const std::string
 int ErrnoFromWindowsError(unsigned long error)
 {
     switch (error) {
-    case ERROR_ACCESS_DENIED:
-    case ERROR_SHARING_VIOLATION: return EACCES;
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_INVALID_NAME: return ENOENT;
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_DEVICE_NOT_CONNECTED:
-    case ERROR_BAD_UNIT:
-    case ERROR_GEN_FAILURE: return ENODEV;
-    default: return EIO;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_SHARING_VIOLATION:
+            return EACCES;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_NAME:
+            return ENOENT;
+        case ERROR_DEV_NOT_EXIST:
+        case ERROR_DEVICE_NOT_CONNECTED:
+        case ERROR_BAD_UNIT:
+        case ERROR_GEN_FAILURE:
+            return ENODEV;
+        default:
+            return EIO;
     }
 }
 
