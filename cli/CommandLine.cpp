@@ -169,14 +169,14 @@ std::string OneLine(std::string text)
 
 }  // namespace
 
-Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable)
+Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable, Language fallback)
 {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = getVariable(name);
         if (value == nullptr || *value == '\0') continue;
         return std::string_view(value).starts_with("zh") ? Language::Chinese : Language::English;
     }
-    return Language::English;
+    return fallback;
 }
 
 std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage)
@@ -186,6 +186,8 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     app.footer(std::string(kFooter));
     app.set_version_flag("--version", std::string(kProgram) + " " + OVRIN_VERSION);
     app.fallthrough();
+    // A path such as /dev/hidraw1 is an argument on every platform, never a Windows-style option.
+    app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
 
     std::string faults;

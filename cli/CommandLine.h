@@ -39,6 +39,8 @@ struct Stop {
 std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage);
 
 // The first set of LC_ALL, LC_MESSAGES and LANG decides: zh… is Chinese, anything else English.
-Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable);
+// None set: fallback (on Windows the user's interface language).
+Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable,
+                            Language fallback = Language::English);
 
 }  // namespace ovrin::cli

@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "cli/Cli.h"
+#include "cli/Console.h"
 #include "reader/hid/HidapiTransport.h"
 #include "reader/hid/SystemProbe.h"
 
 int main(int argc, char** argv)
 {
-    const std::vector<std::string> args(argv + 1, argv + argc);
+    ovrin::cli::PrepareStandardStreams();
+    const std::vector<std::string> args = ovrin::cli::Utf8Arguments(argc, argv);
     const ovrin::cli::Transports transports{
         [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedTransport(faults); },
         [] { return ovrin::MakeHidapiTransport(); },
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
         [] { return ovrin::cli::OpenStandardKeyInput(); },
         [] { return ovrin::cli::StandardOutputIsTerminal(); },
     };
-    const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
+    const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); },
+                                                         ovrin::cli::UserInterfaceLanguage());
     return ovrin::cli::RunCli(args, transports, language, {std::cin, std::cout, std::cerr});
 }

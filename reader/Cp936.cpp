@@ -1,10 +1,8 @@
 #include "reader/Cp936.h"
 
-#include <iconv.h>
-
-#include <array>
-#include <cerrno>
 #include <cstddef>
+
+#include "reader/Cp936Codec.h"
 
 namespace ovrin {
 
@@ -12,54 +10,6 @@ namespace {
 
 constexpr std::uint8_t kDefaultCharacter = '?';
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// One iconv descriptor for the length of one conversion.
-class Converter {
-public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter()
-    {
-        if (Valid()) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
-
-    // iconv_open reports its failure as (iconv_t)-1; there is no other way to test for it.
-    bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
-
-    // Converts one whole piece of input; false when iconv stops at a byte it cannot take.
-    bool Convert(std::string_view in, std::string& out)
-    {
-        char* inPtr = const_cast<char*>(in.data());  // iconv does not write through it
-        std::size_t inLeft = in.size();
-        std::array<char, 64> chunk{};
-        std::string converted;
-        while (inLeft > 0) {
-            char* outPtr = chunk.data();
-            std::size_t outLeft = chunk.size();
-            const std::size_t result = iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-            converted.append(chunk.data(), chunk.size() - outLeft);
-            if (result == static_cast<std::size_t>(-1) && errno != E2BIG) {
-                Reset();
-                return false;
-            }
-        }
-        char* outPtr = chunk.data();
-        std::size_t outLeft = chunk.size();
-        if (iconv(m_cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) {
-            Reset();
-            return false;
-        }
-        converted.append(chunk.data(), chunk.size() - outLeft);
-        out += converted;
-        return true;
-    }
-
-private:
-    void Reset() { iconv(m_cd, nullptr, nullptr, nullptr, nullptr); }
-
-    iconv_t m_cd;
-};
 
 // Length of the UTF-8 sequence its lead byte announces; 0 for a byte that cannot lead one.
 std::size_t Utf8SequenceLength(unsigned char lead)
@@ -84,9 +34,9 @@ std::optional<std::uint8_t> FirstCp936Byte(std::string_view utf8)
     if (utf8.empty()) return std::nullopt;
     const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8.front()));
     if (length == 0 || length > utf8.size()) return kDefaultCharacter;
-    Converter converter("GBK", "UTF-8");
+    Cp936Codec converter(Cp936Codec::Direction::FromUtf8);
     std::string out;
-    if (!converter.Valid() || !converter.Convert(utf8.substr(0, length), out) || out.empty()) {
+    if (!converter.Convert(utf8.substr(0, length), out) || out.empty()) {
         return kDefaultCharacter;
     }
     return static_cast<std::uint8_t>(out.front());
@@ -94,21 +44,27 @@ std::optional<std::uint8_t> FirstCp936Byte(std::string_view utf8)
 
 std::optional<std::string> ExactCp936FromUtf8(std::string_view utf8)
 {
-    Converter converter("GBK", "UTF-8");
+    Cp936Codec converter(Cp936Codec::Direction::FromUtf8);
     std::string out;
-    if (!converter.Valid() || !converter.Convert(utf8, out)) return std::nullopt;
+    std::size_t at = 0;
+    while (at < utf8.size()) {
+        const std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[at]));
+        if (length == 0 || at + length > utf8.size()) return std::nullopt;
+        if (!converter.Convert(utf8.substr(at, length), out)) return std::nullopt;
+        at += length;
+    }
     return out;
 }
 
 std::string Cp936FromUtf8(std::string_view utf8)
 {
-    Converter converter("GBK", "UTF-8");
+    Cp936Codec converter(Cp936Codec::Direction::FromUtf8);
     std::string out;
     std::size_t at = 0;
     while (at < utf8.size()) {
         std::size_t length = Utf8SequenceLength(static_cast<unsigned char>(utf8[at]));
         if (length == 0 || at + length > utf8.size()) length = 1;
-        if (!converter.Valid() || !converter.Convert(utf8.substr(at, length), out)) {
+        if (!converter.Convert(utf8.substr(at, length), out)) {
             out.push_back(static_cast<char>(kDefaultCharacter));
         }
         at += length;
@@ -118,7 +74,7 @@ std::string Cp936FromUtf8(std::string_view utf8)
 
 std::string Utf8FromCp936(std::span<const std::uint8_t> cp936)
 {
-    Converter converter("UTF-8", "GBK");
+    Cp936Codec converter(Cp936Codec::Direction::ToUtf8);
     const std::string_view bytes(reinterpret_cast<const char*>(cp936.data()), cp936.size());
     std::string out;
     std::size_t at = 0;
@@ -126,7 +82,7 @@ std::string Utf8FromCp936(std::span<const std::uint8_t> cp936)
         // Character by character, so that one bad byte costs one replacement and no more.
         std::size_t length = Cp936SequenceLength(static_cast<unsigned char>(bytes[at]));
         if (at + length > bytes.size()) length = 1;
-        if (converter.Valid() && converter.Convert(bytes.substr(at, length), out)) {
+        if (converter.Convert(bytes.substr(at, length), out)) {
             at += length;
             continue;
         }

@@ -1,5 +1,7 @@
 #include "reader/Messages.h"
 
+// The platform's own remedy for a reader that may not be opened (posix/ or windows/).
+
 namespace ovrin {
 
 namespace {

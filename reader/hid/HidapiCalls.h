@@ -2,13 +2,17 @@
 
 #include <hidapi.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "reader/HidTransport.h"
 
 namespace ovrin {
 
@@ -30,9 +34,18 @@ struct HidapiCalls {
         reportDescriptor;
     // access(2) for reading and writing: 0, or the errno value it failed with.
     std::function<int(const std::string& path)> accessError;
+    // The platform's own report lengths of a path; where set, they stand in for the descriptor.
+    std::function<std::expected<ReportLengths, std::string>(const std::string& path)> reportLengths;
+    // A write that failed may still be reading its report: hidapi's Windows backend gives up its
+    // wait after 1000 ms and leaves the transfer running on the caller's buffer.
+    bool failedWriteMayStillRun = false;
+    // The platform's own limit on a write, where hid_write has one (the Windows backend waits at
+    // most 1000 ms): a write allowed at least that long runs on the caller's thread, not the worker.
+    std::optional<std::chrono::milliseconds> writeLimit;
 };
 
-// The real library, with descriptors from sysfs.
+// The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows
+// gives (posix/ and windows/SystemHidapiCalls.cpp).
 HidapiCalls SystemHidapiCalls();
 
 // hid_error's text as UTF-8; "unknown error" when there is none.

@@ -21,6 +21,9 @@ using Clock = std::chrono::steady_clock;
 constexpr int kMaxDiscardedReports = 256;
 // hidraw hands out one report per read and drops what does not fit, so any size empties it.
 constexpr std::size_t kDiscardBufferBytes = 1024;
+// Reports of failed writes a platform may still be reading; a device with this many is refused
+// further writes rather than given more buffers to hold.
+constexpr std::size_t kMaxUnfinishedWrites = 16;
 
 int RemainingMilliseconds(Clock::time_point deadline)
 {
@@ -30,9 +33,30 @@ int RemainingMilliseconds(Clock::time_point deadline)
 
 std::string LimitText(std::chrono::milliseconds limit) { return std::to_string(limit.count()) + " ms"; }
 
+// One write for the worker. It owns its copy of the report, so the caller's buffer may go as soon
+// as the caller stops waiting.
+struct WriteJob {
+    std::vector<std::uint8_t> report;
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    IoResult result;
+
+    void Finish(IoResult outcome)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            result = std::move(outcome);
+            done = true;
+        }
+        finished.notify_all();
+    }
+};
+
 }  // namespace
 
-// The handle and what guards it; shared by the device and a write still in flight.
+// The handle and what guards it; shared by the device and its write worker, which keeps it open
+// until a write stuck in the platform returns.
 struct HidapiOpenDevice {
     std::shared_ptr<const HidapiCalls> calls;
     HidDeviceHandle handle;
@@ -40,6 +64,15 @@ struct HidapiOpenDevice {
     std::condition_variable released;
     bool busy = false;            // a hidapi call on the handle is running
     bool discardPending = false;  // asked while busy: done by the next holder
+
+    // The one worker thread that runs this device's writes, started by the first write.
+    std::thread worker;
+    std::condition_variable work;
+    std::shared_ptr<WriteJob> next;  // handed over with the handle held
+    bool workerStarted = false;
+    bool stopping = false;  // the device is gone: the worker ends after the write it runs
+    // Writes that failed while the platform may still read their reports; kept until the close.
+    std::vector<std::shared_ptr<WriteJob>> unfinished;
 
     // Takes the handle for one call, waiting up to deadline for the one running.
     bool Acquire(Clock::time_point deadline)
@@ -77,6 +110,86 @@ struct HidapiOpenDevice {
             if (calls->readTimeout(handle.get(), scratch.data(), scratch.size(), 0) <= 0) break;
         }
     }
+
+    // Runs writes until the device goes. The thread owns a share of this, so the handle closes
+    // here when the device has gone first.
+    static void Work(std::shared_ptr<HidapiOpenDevice> open)
+    {
+        for (;;) {
+            std::shared_ptr<WriteJob> job;
+            {
+                std::unique_lock lock(open->mutex);
+                open->work.wait(lock, [&] { return open->next != nullptr || open->stopping; });
+                if (open->next == nullptr) return;
+                job = std::exchange(open->next, nullptr);
+            }
+            open->Run(job);
+        }
+    }
+
+    // The handle is held for the job.
+    void Run(const std::shared_ptr<WriteJob>& job)
+    {
+        errno = 0;
+        const int written = calls->write(handle.get(), job->report.data(), job->report.size());
+        const int osError = errno;  // at once, before anything else can change it
+        IoResult outcome;
+        if (written < 0) {
+            outcome = {IoStatus::Failed, 0, HidapiErrorText(*calls, handle.get()), osError};
+            if (calls->failedWriteMayStillRun) {
+                const std::lock_guard lock(mutex);
+                unfinished.push_back(job);
+            }
+        } else {
+            outcome = {IoStatus::Ok, static_cast<std::size_t>(written), {}};
+        }
+        Release();
+        job->Finish(std::move(outcome));
+    }
+
+    // Hands the job to the worker, starting it on the first write; throws when no thread starts.
+    void Submit(std::shared_ptr<WriteJob> job, const std::shared_ptr<HidapiOpenDevice>& self)
+    {
+        {
+            const std::lock_guard lock(mutex);
+            if (!workerStarted) {
+                worker = std::thread(Work, self);
+                workerStarted = true;
+            }
+            next = std::move(job);
+        }
+        work.notify_one();
+    }
+
+    // The device is gone: an idle handle closes now and the worker ends before the device does;
+    // a worker under a running write is let go, and closes the handle when the write returns.
+    void Stop()
+    {
+        HidDeviceHandle idle;
+        bool running = false;
+        {
+            const std::lock_guard lock(mutex);
+            stopping = true;
+            running = busy;
+            if (!busy) idle = std::move(handle);
+        }
+        work.notify_all();
+        if (!worker.joinable()) return;
+        if (running) {
+            worker.detach();
+        } else {
+            worker.join();
+        }
+    }
+
+    // The handle closes before the reports of unfinished writes are freed.
+    ~HidapiOpenDevice() { handle.reset(); }
+
+    bool TooManyUnfinished()
+    {
+        const std::lock_guard lock(mutex);
+        return unfinished.size() >= kMaxUnfinishedWrites;
+    }
 };
 
 namespace {
@@ -93,26 +206,6 @@ private:
     HidapiOpenDevice& m_open;
 };
 
-// One write on the worker thread. It owns its copy of the report, so the caller's buffer may go
-// as soon as the caller stops waiting.
-struct WriteJob {
-    std::vector<std::uint8_t> report;
-    std::mutex mutex;
-    std::condition_variable finished;
-    bool done = false;
-    IoResult result;
-
-    void Finish(IoResult outcome)
-    {
-        {
-            const std::lock_guard lock(mutex);
-            result = std::move(outcome);
-            done = true;
-        }
-        finished.notify_all();
-    }
-};
-
 }  // namespace
 
 HidapiDevice::HidapiDevice(std::shared_ptr<const HidapiCalls> calls, HidDeviceHandle handle,
@@ -123,8 +216,8 @@ HidapiDevice::HidapiDevice(std::shared_ptr<const HidapiCalls> calls, HidDeviceHa
     m_open->handle = std::move(handle);
 }
 
-// A write still in flight keeps the handle; it is closed when that write returns.
-HidapiDevice::~HidapiDevice() = default;
+// A write still in flight keeps the handle; the worker closes it when that write returns.
+HidapiDevice::~HidapiDevice() { m_open->Stop(); }
 
 std::expected<ReportLengths, std::string> HidapiDevice::Lengths() { return m_lengths; }
 
@@ -137,23 +230,21 @@ IoResult HidapiDevice::Write(std::span<const std::uint8_t> report, std::chrono::
     }
     m_open->DiscardIfAsked();
 
+    if (m_open->TooManyUnfinished()) {
+        m_open->Release();
+        return {IoStatus::Failed, 0, "the platform has not finished " + std::to_string(kMaxUnfinishedWrites) +
+                                         " earlier writes to this device"};
+    }
+
     // The report ID byte goes first as it is; on an unnumbered device hidraw drops the 0x00.
     auto job = std::make_shared<WriteJob>();
     job->report.assign(report.begin(), report.end());
+    if (m_open->calls->writeLimit && *m_open->calls->writeLimit <= limit) {
+        m_open->Run(job);
+        return job->result;
+    }
     try {
-        std::thread([open = m_open, job] {
-            errno = 0;
-            const int written = open->calls->write(open->handle.get(), job->report.data(), job->report.size());
-            const int osError = errno;
-            IoResult outcome;
-            if (written < 0) {
-                outcome = {IoStatus::Failed, 0, HidapiErrorText(*open->calls, open->handle.get()), osError};
-            } else {
-                outcome = {IoStatus::Ok, static_cast<std::size_t>(written), {}};
-            }
-            open->Release();
-            job->Finish(std::move(outcome));
-        }).detach();
+        m_open->Submit(job, m_open);
     } catch (const std::system_error& e) {
         m_open->Release();
         return {IoStatus::Failed, 0, std::string("cannot start the write: ") + e.what()};

@@ -14,9 +14,10 @@ namespace ovrin {
 
 struct HidapiOpenDevice;
 
-// An open hidapi device. hidapi calls on one handle never overlap: a write runs on a worker
-// thread that keeps the handle open until the platform returns, so a write stuck in the kernel
-// costs its command no more than the limit and frees nothing under the platform.
+// An open hidapi device. hidapi calls on one handle never overlap: writes run on one worker
+// thread per device, which keeps the handle open until the platform returns, so a write stuck in
+// the kernel costs its command no more than the limit and frees nothing under the platform. One
+// thread for the device's life, not one per write: starting threads is dear on Windows.
 class HidapiDevice final : public HidDevice {
 public:
     HidapiDevice(std::shared_ptr<const HidapiCalls> calls, HidDeviceHandle handle,

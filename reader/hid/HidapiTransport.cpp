@@ -22,6 +22,7 @@ OpenFailure ClassifyOpenFailure(int openErrno, int accessErrno)
 
 std::expected<ReportLengths, std::string> DescriptorLengths(const HidapiCalls& calls, const std::string& path)
 {
+    if (calls.reportLengths) return calls.reportLengths(path);
     auto descriptor = calls.reportDescriptor(path);
     if (!descriptor) return std::unexpected(descriptor.error());
     auto lengths = ParseReportDescriptor(*descriptor);

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "FakeHidapi.h"
+#include "PlatformTexts.h"
 #include "cli/Cli.h"
 #include "reader/hid/HidapiTransport.h"
 
@@ -78,7 +79,7 @@ TEST_F(CliOnHidapi, AReaderRefusingAccessIsSaidOnceWithItsPathAndTheRemedy)
     EXPECT_EQ(lines[0], "Device disconnected!");
     EXPECT_EQ(lines[1], "No device connected!");
     EXPECT_TRUE(lines[2].starts_with("Error: Permission denied opening the reader at /dev/hidraw1.")) << lines[2];
-    EXPECT_NE(lines[2].find("sudo udevadm control --reload-rules && sudo udevadm trigger"), std::string::npos);
+    EXPECT_NE(lines[2].find(kAccessRemedyMarkers.back()), std::string::npos);
     EXPECT_NE(lines[2].find("ovrin-config doctor"), std::string::npos);
 
     const CliRun json = Invoke({"--json", "version"});

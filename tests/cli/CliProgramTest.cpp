@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "PlatformTexts.h"
 #include "RunProgram.h"
 
 namespace ovrin {
@@ -137,7 +138,7 @@ TEST(Cli, AccessDeniedIsSaidOnceAfterTheSearchTexts)
         EXPECT_EQ(lines[1], std::string(language) == "en" ? "No device connected!" : "设备尚未连接!");
         EXPECT_TRUE(lines[2].starts_with("Error: ")) << lines[2];
         EXPECT_NE(lines[2].find("sim:0"), std::string::npos);
-        EXPECT_NE(lines[2].find("udevadm control --reload-rules"), std::string::npos);
+        EXPECT_NE(lines[2].find(kAccessRemedyMarkers.back()), std::string::npos);
     }
 }
 

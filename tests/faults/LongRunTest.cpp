@@ -131,6 +131,11 @@ public:
             return ReaderDescriptor(64, 64);
         };
         calls.accessError = [](const std::string&) { return 0; };
+        // Writes go as the platform's backend sends them: through the worker on Linux, on the
+        // caller's thread within hid_write's own limit on Windows.
+        const HidapiCalls system = SystemHidapiCalls();
+        calls.writeLimit = system.writeLimit;
+        calls.failedWriteMayStillRun = system.failedWriteMayStillRun;
         return calls;
     }
 

@@ -103,6 +103,9 @@ struct FakeHidapi::State {
     std::map<hid_device_info*, Listing> lists;
     std::wstring globalError = L"Success";
     WriteMode writeMode = WriteMode::Complete;
+    bool platformLengths = false;
+    std::vector<std::thread::id> writeThreads;
+    int descriptorReads = 0;
     bool writesReleased = false;
     int inCall = 0;
     bool overlapping = false;
@@ -200,6 +203,7 @@ HidapiCalls FakeHidapi::Calls() const
         std::unique_lock lock(s->mutex);
         s->Enter();
         ++s->writesStarted;
+        s->writeThreads.push_back(std::this_thread::get_id());
         s->changed.notify_all();
         if (s->writeMode == WriteMode::Block) {
             s->changed.wait(lock, [&] { return s->writesReleased; });
@@ -255,6 +259,7 @@ HidapiCalls FakeHidapi::Calls() const
     };
     calls.reportDescriptor = [s](const std::string& path) -> std::expected<std::vector<std::uint8_t>, std::string> {
         const std::lock_guard lock(s->mutex);
+        ++s->descriptorReads;
         const Node* node = s->Find(path);
         if (node == nullptr) return std::unexpected("no descriptor for " + path);
         if (node->device.descriptorError) return std::unexpected(*node->device.descriptorError);
@@ -265,7 +270,35 @@ HidapiCalls FakeHidapi::Calls() const
         const Node* node = s->Find(path);
         return node == nullptr || node->vanished ? ENOENT : node->device.accessErrno;
     };
+    if (s->platformLengths) {
+        calls.reportLengths = [s](const std::string& path) -> std::expected<ReportLengths, std::string> {
+            const std::lock_guard lock(s->mutex);
+            const Node* node = s->Find(path);
+            if (node == nullptr || !node->device.platformLengths) {
+                return std::unexpected("HidD_GetPreparsedData: (0x00000001) Incorrect function.");
+            }
+            return *node->device.platformLengths;
+        };
+    }
     return calls;
+}
+
+void FakeHidapi::UsePlatformLengths()
+{
+    const std::lock_guard lock(m_state->mutex);
+    m_state->platformLengths = true;
+}
+
+std::vector<std::thread::id> FakeHidapi::WriteThreads() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->writeThreads;
+}
+
+int FakeHidapi::DescriptorReads() const
+{
+    const std::lock_guard lock(m_state->mutex);
+    return m_state->descriptorReads;
 }
 
 void FakeHidapi::AddDevice(FakeDevice device)

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reader/HidTransport.h"
@@ -27,6 +28,8 @@ struct FakeDevice {
     std::optional<std::string> descriptorError; // set: the descriptor source fails with this
     int openErrno = 0;    // nonzero: hid_open_path fails and leaves errno so
     int accessErrno = 0;  // what access(2) says about the path
+    // What the platform's own lengths call gives (Windows' HidP_GetCaps); none: it fails.
+    std::optional<ReportLengths> platformLengths;
 };
 
 // The usage page and usage of each entry hidapi 0.13's hidraw backend lists for a node with this
@@ -63,6 +66,8 @@ public:
     // The device is unplugged: reads and writes fail, opening it finds nothing.
     void Vanish(const std::string& path);
     void SetWriteMode(WriteMode mode);
+    // Calls() hands out a platform lengths call, as the Windows backend has, in place of descriptors.
+    void UsePlatformLengths();
     void ReleaseWrites();
 
     // What the backend did.
@@ -72,6 +77,8 @@ public:
     std::vector<std::vector<std::uint8_t>> Writes() const;
     std::vector<std::size_t> ReadLengths() const;  // the length of each read asked for
     std::vector<int> ReadTimeouts() const;
+    int DescriptorReads() const;
+    std::vector<std::thread::id> WriteThreads() const;  // the thread each write ran on
     bool OverlappingCalls() const;  // two hidapi calls on one handle ran at once
 
     // Waits (bounded) until this many handles are closed or writes have started; false on time out.

@@ -1,4 +1,4 @@
-#include "HeapInUse.h"
+#include "../HeapInUse.h"
 
 #include <malloc.h>
 

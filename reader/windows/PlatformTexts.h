@@ -1,0 +1,12 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace ovrin {
+
+// What the access-denied text names in English on a system without udev, for the tests that
+// look for it.
+inline constexpr std::array<std::string_view, 1> kAccessRemedyMarkers{"another program"};
+
+}  // namespace ovrin
