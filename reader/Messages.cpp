@@ -65,10 +65,14 @@ const std::array<MessageText, kMessageCount> kMessageTable = {{
      "read it: copy it with sudo install -m 644 %r /etc/udev/rules.d/, then replug the reader or run: "
      "sudo udevadm control --reload-rules && sudo udevadm trigger. ovrin-config doctor tells more."},
                                                                             // AccessDeniedRuleNotRead
-    {"无权打开读卡器 %s:可能有其他程序正在独占使用它。请关闭使用读卡器的其他程序后重试。"
+    // Windows lets any user open a HID device: what refuses is a program holding it unshared.
+    {"无权打开读卡器 %s。Windows 拒绝了访问:可能有其他程序独占了读卡器。"
+     "请关闭其他使用读卡器的程序(如另一个设置工具或收银程序),然后重新插拔读卡器。"
      "详情请运行 ovrin-config doctor。",
-     "Access denied opening the reader at %s: another program may hold it. Close the other programs "
-     "that use the reader and try again. ovrin-config doctor tells more."},  // AccessDeniedNoUdev
+     "Permission denied opening the reader at %s. Windows refused access: another program may "
+     "hold the reader. Close any other program that uses the reader (another setup utility, a "
+     "point-of-sale program), then replug the reader. ovrin-config doctor tells more."},
+                                                                            // AccessDeniedNoUdev
 }};
 
 std::string_view Text(MessageId id, Language language)
