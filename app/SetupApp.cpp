@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/SetupApp.h"
 
 #include "ui/IntroDialog.h"

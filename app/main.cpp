@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-setup: the desktop utility.
 #include <QApplication>
 #include <QStringList>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-config as it is, but with the search's 200 ms pause before Get Version taken out: what the
 // program spends of its own beside that fixed wait. For the benchmark only; not installed.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader link's own time per command, against the simulated reader (which answers at once),
 // beside copying the same reports: on a real reader the wire takes at least 2 ms per command.
 #include <benchmark/benchmark.h>

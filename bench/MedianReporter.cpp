@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "bench/MedianReporter.h"
 
 #include <array>

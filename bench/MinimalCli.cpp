@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for ovrin-config: a program linked with the same libraries (the CLI with CLI11 and
 // nlohmann-json, the reader link, the hidapi backend) that exits at once.
 #include "cli/Cli.h"

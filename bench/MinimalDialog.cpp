@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The floor for a Qt window: the least a Qt Widgets dialog program does to show a dialog. With
 // OVRIN_BENCH_EXIT_AT set (to anything), it prints "OVRIN_BENCH <steady clock in ns>" at the end of
 // its first paint and ends at once, as ovrin-setup does at the moment the benchmark asks for.

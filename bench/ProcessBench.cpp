@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole-process benchmarks, each against its floor, measured in one run with the runs of a
 // program and of its floor taken in turn: start-up to the intro's first paint and to the main
 // window's against a minimal Qt dialog, and the click on the intro's enter button to the painted

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro's region scan against Qt's own way to the same region and against a plain pass over
 // the same pixels: on the background the program ships (460 x 320), the headline, and on a
 // realistic card shape at three sizes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/PathFilterTransport.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/StreamHost.h"
 
 #include "cli/VisibleText.h"

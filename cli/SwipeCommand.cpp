@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/SwipeCommand.h"
 
 #include <nlohmann/json.hpp>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "cli/TraceTransport.h"
 
 #include "reader/Protocol.h"

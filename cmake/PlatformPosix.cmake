@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Linux and other POSIX systems: hidapi's hidraw backend through pkg-config. Platform files live
 # in posix/ folders beside the code that uses them.
 set(OVRIN_PLATFORM posix)

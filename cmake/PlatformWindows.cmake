@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Windows: hidapi's Windows backend as a static library (scripts/test-windows builds it from
 # Debian's hidapi source package), and the platform's HID library for the report lengths.
 # Platform files live in windows/ folders beside the code that uses them.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (posix threads, so std::thread works).
 # OVRIN_CROSS_PREFIX names the folder that holds the cross-built hidapi, GoogleTest and the
 # header-only libraries; the programs and tests run under Wine through the emulator.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/LogFont.h"
 
 #include <QFontInfo>

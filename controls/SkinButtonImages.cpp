@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skin button's icon and bitmap pairs: attaching, placing and painting them.
 #include "controls/SkinButton.h"
 

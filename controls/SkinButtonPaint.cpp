@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The skin button's owner drawing: frame, face or parent copy, edges, image, caption, focus.
 #include <QWidget>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/SkinDC.h"
 
 #include <QFontMetrics>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/SkinMenu.h"
 
 #include <QAction>

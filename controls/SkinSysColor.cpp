@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "controls/SkinSysColor.h"
 
 #include <QGuiApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-config's command line from arbitrary arguments (NUL separates them), then the command it
 // asks for against the simulated reader with whatever faults the line names. No real device and
 // no file is ever touched: the hidapi backend is stood in for by an absent simulated reader, and a

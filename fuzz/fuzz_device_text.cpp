@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whatever a reader says, ovrin-config's text output holds no control character but the line
 // breaks it writes itself. The first byte picks the language and the command: `version`, with the
 // rest as the reply to the version query, or `list`, with the rest as the reader's product string.

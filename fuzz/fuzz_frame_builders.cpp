@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame builders on every report length from 0 to 1100 with any format, in a buffer of
 // exactly that length filled with a marker first: too short is refused with nothing written;
 // otherwise the frame stands at the start and every other byte is zero. The simulated reader

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-format verdict and the version text extraction on every length of a reply a device
 // chooses, each length in a buffer of exactly that size so that a read past it is caught.
 #include <algorithm>

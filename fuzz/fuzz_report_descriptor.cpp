@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report descriptor parser on bytes a device chooses, raw and as the hex text the CLI reads.
 #include <cstddef>
 #include <cstdint>

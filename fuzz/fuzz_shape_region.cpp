@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // BuildShapeRegion on small images made from arbitrary bytes, in any pixel format, with any key
 // and tolerance: the region holds exactly the pixels outside the key range, stays inside the
 // image, and no partial region is made from more than 2000 rectangles.

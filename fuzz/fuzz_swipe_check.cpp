@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The swipe check on any format and any keys: the first 8 bytes give the format (six sentinels,
 // 0xFF for none, then the track and CR choices), the rest are keys, 0x0D a CR and bytes from
 // 0x80 characters beyond ASCII.

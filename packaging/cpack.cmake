@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` in the build directory makes ovrin-setup_<version>_<arch>.deb from the install tree.
 # Library dependencies come from dpkg-shlibdeps (dpkg-dev), so they match what the programs link.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/Cp936.h"
 
 #include <cstddef>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/KeyboardLayouts.h"
 
 #include <algorithm>

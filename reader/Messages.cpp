@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/Messages.h"
 
 // The platform's own remedy for a reader that may not be opened (posix/ or windows/).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/SwipeCheck.h"
 
 #include <algorithm>

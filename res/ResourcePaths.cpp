@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "res/ResourcePaths.h"
 
 namespace ovrin {

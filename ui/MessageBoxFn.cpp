@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/MessageBoxFn.h"
 
 #include <QMessageBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/SetupDialog.h"
 
 #include <QCheckBox>

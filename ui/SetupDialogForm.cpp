@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output-format form of the main settings window: the factory format, the exclusive CR
 // options and reading the form for Set Device.
 #include <QAbstractButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two interface languages of the main settings window.
 #include <QAbstractButton>
 #include <QGroupBox>

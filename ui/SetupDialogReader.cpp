@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader buttons of the main settings window and its side of the reader link.
 #include "ui/SetupDialog.h"
 

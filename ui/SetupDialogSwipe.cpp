@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main settings window's way into the swipe check.
 #include <QPushButton>
 

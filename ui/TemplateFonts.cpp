@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ui/TemplateFonts.h"
 
 #include <QString>

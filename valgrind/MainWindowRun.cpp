@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted run of the main window offscreen, with the real message boxes and About box, for
 // memcheck (scripts/valgrind) and for every suite run: find, set, default, version, the CR rules,
 // a paste, both languages back and forth, About, disconnect.

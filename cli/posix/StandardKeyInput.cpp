@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input on POSIX: termios for a terminal, poll for the time limits.
 #include <poll.h>
 #include <termios.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Standard input on Windows: the console's own mode for a console, the pipe otherwise.
 #include <windows.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Makes one size of the application icon for the hicolor theme from the drawn 48 x 48 icon.
 //
 //   ovrin_scale_icon SOURCE.png SIZE OUTPUT.png

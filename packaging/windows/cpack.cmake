@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # `cpack` in the Windows build directory makes ovrin-config-<version>-win64.zip: the one static
 # ovrin-config.exe, which needs nothing beside it, and the README.
 set(CPACK_GENERATOR ZIP)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/HidapiCalls.h"
 
 #include "reader/hid/WideText.h"

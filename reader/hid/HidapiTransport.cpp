@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/HidapiTransport.h"
 
 #include <cerrno>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/LinuxProbe.h"
 #include "reader/hid/SystemProbe.h"
 

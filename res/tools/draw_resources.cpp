@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the program's icons and bitmaps into the res/ folder given on the command line:
 //   icons/128.png    application icon, 48 x 48
 //   icons/131.png    the intro's close button, 21 x 14, a blue cross on grey

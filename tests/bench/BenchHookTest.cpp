@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // OVRIN_BENCH_EXIT_AT on the real ovrin-setup: the start-up and memory benchmarks stand on it.
 #include <sys/wait.h>
 

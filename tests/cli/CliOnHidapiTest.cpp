@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-config on the hidapi backend, with a stand-in for the library underneath.
 #include <gtest/gtest.h>
 

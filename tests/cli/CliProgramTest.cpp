@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-config as a user runs it: the built program, its exit status and both of its streams.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # ovrin-config built for Windows, run under Wine, against the Linux build of the same sources:
 # every case must give the same standard output, standard error and exit status, byte for byte.
 # Run by CTest with -DWINE=… -DWINDOWS_PROGRAM=… -DLINUX_PROGRAM=….

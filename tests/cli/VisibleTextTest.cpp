@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Text a reader sends reaches the terminal as text: its control characters are shown, not obeyed.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rounded-frame button: its framed hot face, the missing flat edge, and the base face at rest.
 #include <QTest>
 

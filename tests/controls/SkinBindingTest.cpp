@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binding to a template control, default-button tracking and the check-state messages.
 #include <QDialog>
 #include <QTest>

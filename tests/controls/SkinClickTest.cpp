@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The click: check-box toggling before the parent hears of it, double clicks, menu and link.
 #include <QLineEdit>
 #include <QMenu>

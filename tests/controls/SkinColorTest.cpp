@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Colour slots: constructor values, ResetColors, and ShiftColor's arithmetic and result codes.
 #include "SkinTestSupport.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing surface's primitives, whose exact pixels the buttons' drawing relies on.
 #include <QFontMetrics>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hover state machine, driven by the mouse and focus events a user causes.
 #include <QLineEdit>
 #include <QMouseEvent>

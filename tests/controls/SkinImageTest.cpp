@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Icon and bitmap pairs: loading, result codes, masks, the grey copy, placement and painting.
 #include <QDir>
 #include <QTemporaryDir>

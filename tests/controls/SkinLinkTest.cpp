@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The link buffer: 260 bytes that always keep their terminator, cut on a character boundary.
 #include <string>
 

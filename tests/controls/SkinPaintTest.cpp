@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The owner drawing at the pixels it is about: frame, edges, face colours, caption, focus
 // rectangle and the parent copy of transparent mode.
 #include <QPainter>

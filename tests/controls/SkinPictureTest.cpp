@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole pictures of the skin button: every combination of item state and look against the picture
 // its painting rules give, and the caption's ink at exact pixels for odd and even room around it.
 #include <QFont>

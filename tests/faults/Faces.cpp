@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Faces.h"
 
 #include <gtest/gtest.h>

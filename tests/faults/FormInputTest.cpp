@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Bad input on the form of the real window, offscreen: what a paste or a keystroke leaves in a
 // sentinel edit, and the one byte that then goes to the reader for it; and a version text whose
 // bytes are not code page 936.

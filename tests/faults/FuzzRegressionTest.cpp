@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Inputs the fuzz targets found, kept as plain cases so that the suite replays them on every build.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader on the hidapi backend that goes wrong in every way the platform lets it, through the
 // test double of the hidapi calls: what the reader link shows (texts and boxes, in order), what
 // ovrin-config prints and exits with, and that no read waits longer than its limit.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 10,000 commands in a row, on the simulated reader and on the hidapi backend: every one answered,
 // nothing lost, and the heap no larger at the end than after the first few.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Output and input report lengths of 0, 1, 11, 12 and 65535 on both backends: the simulated
 // reader with out-len and in-len, the hidapi backend with a descriptor that gives the length.
 // What the user sees, what ovrin-config exits with, and what went out.

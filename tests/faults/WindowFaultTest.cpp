@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The faults of the hidapi backend as the user meets them in the window: the status line and the
 // message boxes after Find Device and Set Device, the form untouched, the reader still connected
 // after a failed transfer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A reader is a composite device: a keyboard interface and a configuration interface with the
 // same vendor and product. hidapi lists one entry per collection; the search and the listing
 // pass over the keyboard and pointer collections and try each path once.

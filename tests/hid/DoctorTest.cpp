@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // doctor against a fixture sysfs/udev tree: hidraw nodes under dev/, their sysfs entries and
 // descriptors, udev's records and rule folders, all under a scratch root. The hidapi double lists
 // the nodes as hidapi would and reads each descriptor from the same tree.

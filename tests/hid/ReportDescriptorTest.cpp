@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/ReportDescriptor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/SysfsDescriptor.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "reader/hid/WideText.h"
 
 #include <gtest/gtest.h>

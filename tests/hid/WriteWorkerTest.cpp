@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hidapi backend's writes: one worker thread per open device, and the reports of failed
 // writes kept while the platform may still read them.
 #include <gtest/gtest.h>

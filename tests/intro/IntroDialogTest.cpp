@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The intro screen as the user meets it: its size and shape, what it paints, how it ends, how it
 // moves. Everything runs on the real dialog, offscreen.
 #include "ui/IntroDialog.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screenshots of the intro on a real display, for a person to look at: at rest, and with the enter
 // button held down. Runs only when OVRIN_INTRO_SHOTS names a folder and a display is there, e.g.
 //   OVRIN_INTRO_SHOTS=/tmp/shots QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24"

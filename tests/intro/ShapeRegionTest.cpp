@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The region scan over small images whose right answer can be seen at a glance.
 #include "ui/ShapeRegion.h"
 

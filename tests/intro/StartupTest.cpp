@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The start-up through the real intro screen: which way out of the intro leads where, when the
 // reader transport is made, and in which order the windows go.
 #include "app/SetupApp.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The .deb that `cpack` makes from the build tree: the same files as an install under /usr, its
 // dependencies declared rather than bundled, and the script that applies the udev rule.
 

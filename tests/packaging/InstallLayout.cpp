@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/packaging/InstallLayout.h"
 
 namespace ovrin::test {

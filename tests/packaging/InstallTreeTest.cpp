@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tree that `cmake --install` makes under DESTDIR with the prefix /usr, as a desktop, udev,
 // man and a user at the shell find it. The fixture test packaging.install_tree makes it afresh.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/packaging/ManPage.h"
 
 #include <regex>

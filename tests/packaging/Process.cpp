@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/packaging/Process.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/packaging/ScratchDir.h"
 
 #include <cstdlib>

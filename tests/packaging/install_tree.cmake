@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build tree afresh under INSTALL_ROOT (DESTDIR) with the prefix /usr, as a package
 # would. Whatever an earlier run left there goes first, so a file that is no longer installed
 # cannot pass for one that is.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The swipe check: what a reader typed, judged against the format that was sent.
 #include <gtest/gtest.h>
 

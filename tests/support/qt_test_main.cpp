@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One QApplication for the whole test binary, with the style, palette and font pinned so that
 // pixel checks do not depend on the desktop the suite happens to run on.
 #include <QApplication>

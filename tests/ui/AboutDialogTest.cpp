@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box, reached through the window's surface menu, and the message box seam's real side.
 #include <QAccessible>
 #include <QApplication>

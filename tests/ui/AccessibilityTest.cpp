@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows as a screen reader and voice control reach them: names in both languages, the
 // accessible actions running the same handlers as a click, the status line's announcement, and
 // the keyboard's way to every control.

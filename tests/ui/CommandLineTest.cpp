@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-setup's command line: its three options and nothing else.
 #include <QProcess>
 

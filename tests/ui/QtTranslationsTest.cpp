@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts (standard buttons, the edits' context menus) follow the system's language.
 #include <QLineEdit>
 #include <QMenu>

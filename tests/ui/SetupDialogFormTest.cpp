@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The output-format form: its start state, the sentinel edits, the exclusive CR options and the
 // factory format, driven through real clicks and keys.
 #include <QRadioButton>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two interface languages: the captions in their order, the title, and what switching leaves
 // alone.
 #include <QGroupBox>

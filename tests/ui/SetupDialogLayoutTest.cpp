@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window as template 102 lays it out: its controls, their order, styles and fonts, and
 // captions that fit their controls in both languages.
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the window looks where a theme or a font could spoil it: edit borders under a dark palette,
 // the status text on its caption's baseline. Checked by pixels at the places that matter.
 #include <QApplication>

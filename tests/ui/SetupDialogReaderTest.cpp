@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The reader buttons against the simulated reader and its faults: the status line and the message
 // boxes, with their exact texts, titles and icons, in both languages.
 #include "tests/ui/SetupDialogFixture.h"

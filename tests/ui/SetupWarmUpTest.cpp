@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the intro makes ready for the main window: every caption the window draws, in the font it
 // draws it in, in both languages; and the warm-up's steps, which stop when told.
 #include <QAbstractButton>

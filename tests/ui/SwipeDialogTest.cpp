@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The swipe check window, from the main window's button to the verdict, typed and simulated.
 #include <QAccessible>
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // ovrin-config swipe typed into a pseudo-terminal: echo off, the CR kept, the terminal's settings
 // back on every way out, and the test card's account number never shown in full.
 #include <gtest/gtest.h>

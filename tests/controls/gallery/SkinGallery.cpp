@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // skin_gallery [OUT.png]: every state of both buttons, one row per kind of button, one column per
 // state, drawn at twice the size so single pixels can be seen.
 #include <QApplication>

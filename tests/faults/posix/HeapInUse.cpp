@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "../HeapInUse.h"
 
 #include <malloc.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the hidapi backend does on Windows alone: report lengths from the platform's own call,
 // open failures classified from the Windows error, the platform's remedy text. Run under Wine,
 // which has no HID devices: the platform calls are exercised on paths that name none.
