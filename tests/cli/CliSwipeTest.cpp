@@ -7,23 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "RunProgram.h"
-#include "reader/TestCard.h"
+#include "tests/cli/SwipeTestSupport.h"
 
 namespace ovrin {
 namespace {
 
-const std::string kProgram = OVRIN_CONFIG_PATH;
-const std::string kPan(kTestCardPan);
-const std::string kMaskedPan = "400012******9010";
-const std::string kFactorySwipe = "%B4000123456789010^CARD/TEST^2912101?;4000123456789010=2912101?\r";
-
-// Nothing of the account number but its first 6 and last 4 digits, in any stream.
-void ExpectNoAccount(const std::string& text, const std::string& where)
-{
-    EXPECT_EQ(text.find(kPan), std::string::npos) << where << ":\n" << text;
-    EXPECT_EQ(text.find(kPan.substr(5, 7)), std::string::npos) << where << ":\n" << text;
-    EXPECT_EQ(text.find("CARD/TEST"), std::string::npos) << where << ":\n" << text;
-}
+using namespace swipetest;
 
 testing::ProgramRun RunSwipe(const std::vector<std::string>& args, const std::string& input = {})
 {

@@ -48,7 +48,7 @@ const Bytes kSeatAcl =
 const Bytes kOtherUsersAcl =
     Acl({{0x01, 6, 0xFFFFFFFF}, {0x02, 6, 1001}, {0x04, 6, 0xFFFFFFFF}, {0x10, 6, 0xFFFFFFFF}, {0x20, 0, 0xFFFFFFFF}});
 
-struct NodeSpec {
+struct NodeShape {
     std::string name;  // hidraw1
     int interfaceNumber;
     Bytes descriptor;
@@ -59,7 +59,7 @@ struct NodeSpec {
     bool inDev = true;    // false: no node under dev/
 };
 
-struct RuleSpec {
+struct RuleShape {
     std::string folder;
     std::string name;
     std::string text;
@@ -67,32 +67,32 @@ struct RuleSpec {
 
 struct DoctorCase {
     const char* name;
-    std::vector<NodeSpec> nodes;
-    std::vector<RuleSpec> rules;
+    std::vector<NodeShape> nodes;
+    std::vector<RuleShape> rules;
     DoctorVerdict verdict;
     std::vector<Problem> problems;
     std::string selected;
 };
 
-NodeSpec Keyboard()
+NodeShape Keyboard()
 {
     return {"hidraw1", 0, KeyboardDescriptor()};
 }
-NodeSpec Vendor()
+NodeShape Vendor()
 {
     return {"hidraw2", 1, VendorDescriptor()};
 }
-NodeSpec DeniedVendor(bool tagged = false, std::optional<Bytes> acl = std::nullopt)
+NodeShape DeniedVendor(bool tagged = false, std::optional<Bytes> acl = std::nullopt)
 {
-    NodeSpec spec = Vendor();
-    spec.denied = true;
-    spec.tagged = tagged;
-    spec.acl = std::move(acl);
-    return spec;
+    NodeShape node = Vendor();
+    node.denied = true;
+    node.tagged = tagged;
+    node.acl = std::move(acl);
+    return node;
 }
 
-const RuleSpec kPackagedRule{"/usr/lib/udev/rules.d", "70-ovrin-reader.rules", kReaderRule};
-const RuleSpec kOtherRule{"/etc/udev/rules.d", "50-other.rules",
+const RuleShape kPackagedRule{"/usr/lib/udev/rules.d", "70-ovrin-reader.rules", kReaderRule};
+const RuleShape kOtherRule{"/etc/udev/rules.d", "50-other.rules",
                           "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"046d\", MODE=\"0666\"\n"};
 
 const std::vector<DoctorCase> kCases = {
@@ -155,15 +155,15 @@ protected:
         fs::create_directories(m_root / "run/udev/data");
         fs::create_directories(m_root / "dev");
         int minor = 0;
-        for (const NodeSpec& node : GetParam().nodes) Add(node, ++minor);
-        for (const RuleSpec& rule : GetParam().rules) {
+        for (const NodeShape& node : GetParam().nodes) Add(node, ++minor);
+        for (const RuleShape& rule : GetParam().rules) {
             fs::create_directories(m_root / rule.folder.substr(1));
             std::ofstream(m_root / rule.folder.substr(1) / rule.name) << rule.text;
         }
     }
     void TearDown() override { fs::remove_all(m_root); }
 
-    void Add(const NodeSpec& node, int minor)
+    void Add(const NodeShape& node, int minor)
     {
         const fs::path sys = m_root / "sys/class/hidraw" / node.name;
         fs::create_directories(sys / "device");
@@ -238,16 +238,16 @@ TEST_P(DoctorOnATree, GivesTheVerdictAndTheFirstCauseOfEachProblem)
     // Each node's facts come from the tree.
     ASSERT_EQ(report.nodes.size(), GetParam().nodes.size());
     for (std::size_t i = 0; i < report.nodes.size(); ++i) {
-        const NodeSpec& spec = GetParam().nodes[i];
+        const NodeShape& shape = GetParam().nodes[i];
         const NodeFacts& facts = report.nodes[i].facts;
-        SCOPED_TRACE(spec.name);
+        SCOPED_TRACE(shape.name);
         EXPECT_TRUE(facts.known);
-        EXPECT_EQ(facts.exists, spec.inDev);
-        if (!spec.inDev) continue;
-        EXPECT_EQ(facts.mode, spec.denied ? 0600U : 0660U);
-        EXPECT_EQ(facts.accessError, spec.denied ? EACCES : 0);
-        EXPECT_EQ(facts.uaccess, spec.tagged);
-        EXPECT_EQ(facts.userAcl, spec.acl == kSeatAcl);
+        EXPECT_EQ(facts.exists, shape.inDev);
+        if (!shape.inDev) continue;
+        EXPECT_EQ(facts.mode, shape.denied ? 0600U : 0660U);
+        EXPECT_EQ(facts.accessError, shape.denied ? EACCES : 0);
+        EXPECT_EQ(facts.uaccess, shape.tagged);
+        EXPECT_EQ(facts.userAcl, shape.acl == kSeatAcl);
     }
 }
 
