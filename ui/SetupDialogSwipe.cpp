@@ -16,6 +16,8 @@ void CSetupDialog::CreateSwipeButton(HidTransport& transport)
         QString::fromUtf8(control.caption.data(), static_cast<qsizetype>(control.caption.size())), this);
     button->setObjectName(QString::number(control.id));
     button->setFocusPolicy(Qt::StrongFocus);
+    // No default button, as for the template's own: Enter presses only the focused one.
+    button->setAutoDefault(false);
     button->setGeometry(m_base.ToPixels(control.x, control.y, control.width, control.height));
     connect(button, &QPushButton::clicked, this, &CSetupDialog::OnSwipeCheck);
 

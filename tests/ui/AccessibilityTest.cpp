@@ -11,6 +11,7 @@
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/IntroDialog.h"
 #include "ui/Language.h"
+#include "ui/SwipeTemplate.h"
 
 namespace ovrin::test {
 namespace {
@@ -175,7 +176,8 @@ TEST_F(AccessibilityTest, NoPushButtonIsDrawnAsTheDefaultAndFocusShows)
         plain.resize(like->size());
         return framePixels(&plain);
     };
-    const int buttons[] = {ctl::kFindDevice, ctl::kDisconnect, ctl::kSetDevice, ctl::kSetDefault, ctl::kGetVersion};
+    const int buttons[] = {ctl::kFindDevice, ctl::kDisconnect, ctl::kSetDevice, ctl::kSetDefault, ctl::kGetVersion,
+                           ctl::kSwipeCheck};
     EXPECT_NE(framePixels(Item(ctl::kFindDevice)), plainPixels(Item(ctl::kFindDevice)));  // focused at start
     for (const int focus : {ctl::kStart1, ctl::kCrPacket, ctl::kGetVersion}) {
         Item(focus)->setFocus();
