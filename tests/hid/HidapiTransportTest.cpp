@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "FakeHidapi.h"
+#include "LinesHost.h"
 #include "TestData.h"
 #include "reader/ReaderLink.h"
 
@@ -439,17 +440,7 @@ TEST_F(HidapiBackend, ADiscardAskedDuringAStuckWriteIsDoneBeforeTheNextWrite)
 
 // ---- The reader link on the real backend ----
 
-class RecordingHost final : public ReaderHost {
-public:
-    Language CurrentLanguage() const override { return Language::English; }
-    FormatSettings ReadForm() const override { return FormatSettings::Factory(); }
-    void SetStatus(const std::string& text) override { lines.push_back(text); }
-    void ShowMessage(const std::string& text, const std::string& title, MessageIcon) override
-    {
-        lines.push_back(title + ": " + text);
-    }
-    std::vector<std::string> lines;
-};
+using testing::LinesHost;
 
 ReaderLinkOptions NoPause()
 {
@@ -470,7 +461,7 @@ TEST_F(HidapiBackend, FindDeviceOpensOnlyTheFirstReaderAndReadsItsVersion)
     fake.ReplyToWrites("/dev/hidraw1", {0x02, 0x05, 'V', '1', '.', '2', 0x03});
 
     HidapiTransport transport(fake.Calls());
-    RecordingHost host;
+    LinesHost host;
     ReaderLink link(transport, host, NoPause());
     EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
 
@@ -490,7 +481,7 @@ TEST_F(HidapiBackend, AReaderUnpluggedAfterFindFailsItsNextCommand)
     fake.AddDevice(Reader());
     fake.ReplyToWrites(kReaderPath, {0x02, 0x05, 'V', '1', 0x03});
     HidapiTransport transport(fake.Calls());
-    RecordingHost host;
+    LinesHost host;
     ReaderLink link(transport, host, NoPause());
     ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
 

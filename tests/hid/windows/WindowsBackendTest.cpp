@@ -9,6 +9,7 @@
 #include <cerrno>
 
 #include "FakeHidapi.h"
+#include "LinesHost.h"
 #include "reader/Messages.h"
 #include "reader/ReaderLink.h"
 #include "reader/hid/HidapiTransport.h"
@@ -80,17 +81,7 @@ TEST(WindowsPlatform, APathOfNoDeviceIsGoneWithTheWindowsReason)
     EXPECT_EQ(lengths.error().rfind("CreateFile: ", 0), 0U) << lengths.error();
 }
 
-class LinesHost final : public ReaderHost {
-public:
-    Language CurrentLanguage() const override { return Language::English; }
-    FormatSettings ReadForm() const override { return FormatSettings::Factory(); }
-    void SetStatus(const std::string& text) override { lines.push_back(text); }
-    void ShowMessage(const std::string& text, const std::string& title, MessageIcon) override
-    {
-        lines.push_back(title + ": " + text);
-    }
-    std::vector<std::string> lines;
-};
+using testing::LinesHost;
 
 TEST(WindowsLengths, ComeFromThePlatformNotADescriptor)
 {
