@@ -14,7 +14,7 @@
 #include "reader/HidTransport.h"
 #include "reader/KeyRecord.h"
 #include "reader/ReaderLink.h"
-#include "ui/DialogUnits.h"
+#include "res/DialogUnits.h"
 #include "ui/MessageBoxFn.h"
 #include "ui/SetupTemplate.h"
 
