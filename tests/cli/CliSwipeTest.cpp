@@ -58,12 +58,61 @@ const PipeCase kPipeCases[] = {
     {"ReadError", {}, "%E?;4000123456789010=2912?\r", 1, "Swipe check: cannot verify (a track could not be read)"},
     {"UncheckableFormat", {"--ss1", "A"}, kFactorySwipe, 1,
      "Swipe check: cannot verify (a sentinel of Track 1 is also a data character of that track)"},
+    // A CR after every track, the factory format asking for one after the packet: all of it is read.
+    {"CrAfterEveryTrack", {},
+     "%B4000123456789010^CARD/TEST^2912?\r;4000123456789010=2912?\r+0140001234567890=0?\r", 1,
+     "Swipe check: does not match"},
+    {"NoTrackAtAll", {}, "xxxx", 1, "Swipe check: does not match"},
+    {"CrListWithOneCr", {"--cr", "12"}, kFactorySwipe, 1, "Swipe check: does not match"},
+    {"FiveThousandKeys", {}, std::string(5000, '4'), 1,
+     "Swipe check: cannot verify (not one swipe: too long, more than 1024 keys)"},
+    // A French AZERTY layout: shifted symbols for digits, 'm' for ';'.
+    {"French", {}, "5B'ààà&é\"'(-è_çà&à6CQRD!TEST6éç&é§m'ààà&é\"'(-è_çà&à=éç&é§\r", 1,
+     "Swipe check: does not match"},
     {"EmptyInputIsNoSwipe", {}, "", 4, ""},
     {"BadTimeout", {"--timeout", "soon"}, "", 2, ""},  // no input: the program ends before it would read
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SwipeThroughAPipe, ::testing::ValuesIn(kPipeCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SwipeThroughAPipe, TheLinesNameWhatCameAndWhy)
+{
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string input;
+        std::vector<std::string> lines;  // each somewhere in the output
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"CrAfterEveryTrack",
+         {},
+         "%B4000123456789010^CARD/TEST^2912?\r;4000123456789010=2912?\r+0140001234567890=0?\r",
+         {"CR: extra CR (3 came, 1 asked for)", "Track 3: present"},
+         {"absent"}},
+        {"NoTrackAtAll",
+         {},
+         "xxxx",
+         {"CR: CR missing (0 came, 1 asked for)", "Track 1: not found"},
+         {"Caps Lock", "CR where it was asked for", "not on the card"}},
+        {"NoTrackAtAllCrList", {"--cr", "12"}, "xxxx", {"Track 2: not found"}, {"Caps Lock", "not on the card"}},
+        {"CrListWithOneCr", {"--cr", "12"}, kFactorySwipe, {"CR: CR missing (1 came, 2 asked for)"}, {}},
+        {"French",
+         {},
+         "5B'ààà&é\"'(-è_çà&à6CQRD!TEST6éç&é§m'ààà&é\"'(-è_çà&à=éç&é§\r",
+         {"Hint: The keyboard layout seems to be French (AZERTY)"},
+         {"Caps Lock"}},
+        {"FiveThousandKeys", {}, std::string(5000, '4'), {"Hint: More keys came than one swipe holds"},
+         {"Characters no reader types", "wrong end sentinel"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--lang", "en", "swipe"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto run = RunSwipe(args, c.input);
+        for (const auto& line : c.lines) EXPECT_NE(run.out.find(line), std::string::npos) << c.name << ":\n" << run.out;
+        for (const auto& text : c.absent) EXPECT_EQ(run.out.find(text), std::string::npos) << c.name << ":\n" << run.out;
+    }
+}
 
 TEST(SwipeThroughAPipe, JsonHoldsVerdictsAndHintsButNoCardData)
 {
