@@ -426,7 +426,8 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
     const bool noTrack = std::ranges::none_of(report.tracks, [](const TrackVerdict& v) {
         return v.state == TrackState::Present || v.state == TrackState::ReadError || v.state == TrackState::NotEnabled;
     });
-    const bool explained = replug || layout || caps || noTrack;
+    // A layout or Caps Lock that, undone, makes the swipe match explains all of it.
+    const bool explained = replug || found || caps || noTrack;
     if (!explained && report.prefix) hints.push_back(SwipeHint::ReaderPrefix);
     if (!explained && report.suffix) hints.push_back(SwipeHint::ReaderSuffix);
     const bool odd = noTrack || std::ranges::any_of(report.tracks, [](const TrackVerdict& v) {

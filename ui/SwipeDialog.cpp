@@ -50,15 +50,19 @@ bool IsMasked(int id)
 QString WrapFixed(const QString& text, const QFont& font, int width)
 {
     const QFontMetrics metrics(font);
-    const qsizetype perRow = std::max<qsizetype>(1, width / std::max(1, metrics.horizontalAdvance(QLatin1Char('M'))));
-    const QList<uint> codes = text.toUcs4();
     QString out;
-    for (qsizetype i = 0; i < codes.size(); ++i) {
-        if (i > 0 && i % perRow == 0) out += QLatin1Char('\n');
-        const auto code = static_cast<char32_t>(codes[i]);
-        out += QString::fromUcs4(&code, 1);
+    QString row;
+    for (const uint code : text.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        const QString next = row + QString::fromUcs4(&c, 1);
+        if (!row.isEmpty() && metrics.horizontalAdvance(next) > width) {
+            out += row + QLatin1Char('\n');
+            row = QString::fromUcs4(&c, 1);
+        } else {
+            row = next;
+        }
     }
-    return out;
+    return out + row;
 }
 
 }  // namespace
@@ -126,7 +130,9 @@ void CSwipeDialog::CreateControls()
     Label(ctl::kSwipeVerdict)->setFont(bold);
     // Fixed width, so that the '*' of a masked track can be counted.
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    fixed.setPointSizeF(font.pointSizeF() > 0 ? font.pointSizeF() : fixed.pointSizeF());
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    if (font.pointSizeF() > 0) fixed.setPointSizeF(font.pointSizeF());
     for (const int id : kMaskedLabels) Label(id)->setFont(fixed);
     Button(ctl::kSwipeSimulate)->setVisible(static_cast<bool>(m_simulate));
 

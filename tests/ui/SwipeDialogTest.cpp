@@ -85,7 +85,8 @@ TEST_F(SwipeDialogTyped, ReturnPressesNoButtonAndTheQuietGapEndsTheSwipe)
     EXPECT_EQ(m_dialog->State(), SwipeState::Listening);
     EXPECT_EQ(QApplication::focusWidget(), &Capture());
     EXPECT_FALSE(Capture().testAttribute(Qt::WA_InputMethodEnabled));
-    EXPECT_EQ(Label(ctl::kSwipeState)->text().toStdString(), "Listening: swipe a card now.");
+    EXPECT_EQ(Label(ctl::kSwipeState)->text().toStdString(),
+              "Listening: swipe a card now. Keys go to this check only, not to other programs or the screen reader.");
 
     QTest::keyClicks(&Capture(), kFactorySwipe);
     QTest::keyClick(&Capture(), Qt::Key_Return);
@@ -96,8 +97,7 @@ TEST_F(SwipeDialogTyped, ReturnPressesNoButtonAndTheQuietGapEndsTheSwipe)
     EXPECT_EQ(Label(ctl::kSwipeVerdict)->palette().color(QPalette::WindowText), QColor(0, 110, 0));
     EXPECT_TRUE(Label(ctl::kSwipeTrack1)->text().startsWith(QStringLiteral("Track 1: present")));
     EXPECT_TRUE(Label(ctl::kSwipeMasked2)->text().contains(QStringLiteral("400012******9010")));
-    EXPECT_TRUE(Label(ctl::kSwipeMasked2)->font().fixedPitch() ||
-                QFontInfo(Label(ctl::kSwipeMasked2)->font()).fixedPitch());
+    EXPECT_TRUE(Label(ctl::kSwipeMasked2)->font().fixedPitch());
     EXPECT_EQ(starts.count(), 1);
     EXPECT_EQ(closes.count(), 0);
     EXPECT_TRUE(m_dialog->isVisible());
@@ -250,7 +250,7 @@ TEST_F(SwipeDialogTyped, NoKeyOfTheSwipeReachesTheKeystrokeListeners)
 {
     Open(FormatSettings::Factory());
     KeystrokeListener listener;
-    QTest::keyClick(Button(ctl::kSwipeClose), Qt::Key_A);  // not listening: the bridge hears keys
+    QTest::keyClick(Button(ctl::kSwipeClose), 'a');  // not listening: the bridge hears keys
     EXPECT_EQ(listener.heard.toStdString(), "aa");
     listener.heard.clear();
     QTest::mouseClick(Button(ctl::kSwipeStart), Qt::LeftButton);
@@ -260,7 +260,7 @@ TEST_F(SwipeDialogTyped, NoKeyOfTheSwipeReachesTheKeystrokeListeners)
     EXPECT_EQ(m_dialog->Report().verdict, SwipeVerdict::Matches);  // the capture had every key
     EXPECT_TRUE(listener.heard.isEmpty()) << listener.heard.size() << " characters heard";
     // Listening over, the filter is gone.
-    QTest::keyClick(Button(ctl::kSwipeClose), Qt::Key_B);
+    QTest::keyClick(Button(ctl::kSwipeClose), 'b');
     EXPECT_EQ(listener.heard.toStdString(), "bb");
 }
 
@@ -313,8 +313,11 @@ TEST_F(SwipeDialogTyped, EveryVerdictFitsTheWindow)
             for (const QChar c : swipe.typed) {
                 if (c == QLatin1Char('\r')) {
                     QTest::keyClick(&Capture(), Qt::Key_Return);
-                } else {
+                } else if (c.unicode() < 0x80) {
                     QTest::keyClicks(&Capture(), QString(c));
+                } else {
+                    // A character no US key gives, as a layout types it: a key with that text.
+                    QTest::sendKeyEvent(QTest::Click, &Capture(), Qt::Key_unknown, QString(c), Qt::NoModifier);
                 }
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; })) << swipe.name;
