@@ -36,7 +36,7 @@ constexpr std::array<Words, 7> kStates{{
     {"读取错误（E）", "read error (E)"},
     {"未选择输出却有数据", "present though not output"},
     {"未检查", "not checked"},
-    {"未找到：所输入的内容中找不到此轨道的位置", "not found: typed where no track was expected"},
+    {"在输入内容中未找到（不一定是卡上没有）", "not found among what was typed (not necessarily absent from the card)"},
 }};
 
 constexpr Words kWrongStart{"起始符不对", "wrong start sentinel"};

@@ -243,7 +243,10 @@ void CSwipeDialog::Relayout()
             continue;  // nothing to show: no blank row
         }
         int height = place.height();
-        if (label != nullptr && label->wordWrap()) height = std::max(height, label->heightForWidth(width));
+        // A report's texts take the height they wrap to; the others keep at least their place's.
+        if (label != nullptr && label->wordWrap()) {
+            height = report ? label->heightForWidth(width) : std::max(height, label->heightForWidth(width));
+        }
         if (label != nullptr && IsMasked(control.id)) {
             height = QFontMetrics(label->font()).lineSpacing() * static_cast<int>(label->text().count(u'\n') + 1);
         }
