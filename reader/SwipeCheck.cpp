@@ -143,9 +143,15 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
     // A track that is not output is also read when what is left starts with its own start
     // sentinel: typed where it belongs, it is "present though not output" for every choice of tracks.
     if (!m_considered[t] && !output && Start(t) && m_s[m_p] == *Start(t) && LooksLikeData(t, m_p + 1)) {
-        bool shared = false;  // a later output track starting alike is that track
-        for (std::size_t u = t + 1; u < 3; ++u) shared = shared || (m_f.outputTrack[u] && Start(u) == Start(t));
-        m_considered[t] = !shared;
+        // Not when it may be a later output track: one starting alike, or one without a start
+        // sentinel whose data it may be; nor when it is data of its own track.
+        const char32_t own = *Start(t);
+        bool other = IsTrackData(t, own);
+        for (std::size_t u = t + 1; u < 3; ++u) {
+            if (!m_f.outputTrack[u]) continue;
+            other = other || Start(u) == own || (!Start(u) && IsTrackData(u, own));
+        }
+        m_considered[t] = !other;
     }
 
     const std::size_t begin = m_p;

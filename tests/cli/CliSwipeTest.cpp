@@ -4,11 +4,15 @@
 // shows in full.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
+#include <variant>
 
 #include "RunProgram.h"
 #include "cli/Cli.h"
+#include "cli/SwipeCommand.h"
 #include "reader/SimulatedReader.h"
 #include "tests/cli/SwipeTestSupport.h"
 
@@ -20,6 +24,89 @@ using namespace swipetest;
 testing::ProgramRun RunSwipe(const std::vector<std::string>& args, const std::string& input = {})
 {
     return testing::RunProgram(kProgram, args, {}, input);
+}
+
+// ---- Where a swipe ends: a scripted input with pauses ----
+
+// Bytes, pauses (milliseconds) and restarts (a stop and continue), in order, as a reader and a
+// terminal give them; pauses pass in real time, for the reader's own clock.
+class ScriptedInput final : public cli::KeyInput {
+public:
+    struct Pause {
+        int ms;
+    };
+    struct Restart {};
+    using Step = std::variant<std::string, Pause, Restart>;
+
+    explicit ScriptedInput(std::vector<Step> steps) : m_steps(steps.begin(), steps.end()) {}
+
+    cli::InputRead Read(std::chrono::milliseconds limit) override
+    {
+        while (!m_steps.empty()) {
+            Step& step = m_steps.front();
+            if (auto* bytes = std::get_if<std::string>(&step)) {
+                if (bytes->empty()) {
+                    m_steps.pop_front();
+                    continue;
+                }
+                const auto byte = static_cast<std::uint8_t>(bytes->front());
+                bytes->erase(0, 1);
+                return {cli::InputEvent::Byte, byte};
+            }
+            if (std::holds_alternative<Restart>(step)) {
+                m_steps.pop_front();
+                return {cli::InputEvent::Restart, 0};
+            }
+            auto& pause = std::get<Pause>(step);
+            const int wait = std::min<int>(pause.ms, static_cast<int>(limit.count()));
+            std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+            pause.ms -= wait;
+            if (pause.ms <= 0) m_steps.pop_front();
+            return {cli::InputEvent::Timeout, 0};
+        }
+        std::this_thread::sleep_for(limit);
+        return {cli::InputEvent::Timeout, 0};
+    }
+    bool IsTerminal() const override { return true; }
+
+private:
+    std::deque<Step> m_steps;
+};
+
+std::string Text(const std::vector<KeyRecord>& keys)
+{
+    std::string text;
+    for (const KeyRecord& key : keys) text += key.cr ? '\r' : static_cast<char>(key.character);
+    return text;
+}
+
+TEST(ReadSwipe, TheBurstEndsAtTheQuietGapNeverAtACr)
+{
+    using P = ScriptedInput::Pause;
+    cli::SwipeLimits limits;
+    limits.firstKey = std::chrono::milliseconds(2000);
+    limits.quietGap = std::chrono::milliseconds(150);
+    limits.maxKeys = 8;
+    const struct {
+        const char* name;
+        std::vector<ScriptedInput::Step> steps;
+        std::string read;
+    } cases[] = {
+        {"CrsInsideTheBurst", {"%1?\r", P{20}, ";2?\r", P{20}, "+3?\r"}, "%1?\r;2?\r+"},  // 8 + 1 kept
+        {"APauseEndsIt", {";2?\r", P{400}, "+3?\r"}, ";2?\r"},
+        {"CrLfIsOneCr", {";2?\r\n;2?"}, ";2?\r;2?"},
+        {"BeyondTheLimitOneMoreIsKept", {std::string(20, '4')}, std::string(9, '4')},
+        {"AfterARestartOnlyWhatFollows", {"%B40", ScriptedInput::Restart{}, P{20}, ";2?\r"}, ";2?\r"},
+    };
+    for (const auto& c : cases) {
+        ScriptedInput input(c.steps);
+        const auto keys = cli::ReadSwipe(input, limits);
+        ASSERT_TRUE(keys.has_value()) << c.name;
+        EXPECT_EQ(Text(*keys), c.read) << c.name;
+    }
+    ScriptedInput nothing({P{50}});
+    limits.firstKey = std::chrono::milliseconds(30);
+    EXPECT_FALSE(cli::ReadSwipe(nothing, limits).has_value());
 }
 
 // ---- Through a pipe ----

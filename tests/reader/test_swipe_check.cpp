@@ -441,7 +441,11 @@ TEST(TestCardSwipe, MatchesWhereATrackNotOutputSharesAStart)
     dataStart.startSentinel[2] = std::uint8_t{'B'};
     dataStart.outputTrack = {true, false, false};
     dataStart.crAfterPacket = true;
-    for (const FormatSettings& format : {shared, dataStart}) {
+    FormatSettings laterData;  // track 1, not output, starts with a digit that begins track 2's data
+    laterData.startSentinel = {std::uint8_t{'4'}, std::nullopt, std::nullopt};
+    laterData.endSentinel = {std::uint8_t{'/'}, std::nullopt, std::nullopt};
+    laterData.outputTrack = {false, true, false};
+    for (const FormatSettings& format : {shared, dataStart, laterData}) {
         const SwipeReport report = CheckSwipe(TypeTestCard(format, {}), format);
         EXPECT_EQ(report.verdict, SwipeVerdict::Matches) << HintNames(report);
         EXPECT_EQ(report.tracks[1].state, format.outputTrack[1] ? P : X);
