@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QString>
-
 class QEvent;
 class QWidget;
 
@@ -10,7 +8,7 @@ namespace ovrin {
 
 // The button's tooltip control. It is made on first use, inactive and with a maximum tip width of
 // 400 pixels; every event the button sees is relayed to it. Nothing adds a text to it, so it stays
-// silent, but a text given to it shows while it is active.
+// silent.
 class CSkinToolTip {
 public:
     CSkinToolTip() = default;
@@ -20,11 +18,9 @@ public:
     bool IsCreated() const { return m_pOwner != nullptr; }
     void Create(QWidget* owner);
     void Activate(bool active) { m_bActive = active; }
-    bool IsActive() const { return m_bActive; }
     void SetMaxTipWidth(int width) { m_nMaxWidth = width; }
-    int GetMaxTipWidth() const { return m_nMaxWidth; }
-    void SetText(const QString& text) { m_strText = text; }
-    // Returns true when the event was a tooltip request that this control answered.
+    // Returns true when the event was a tooltip request that this control answered: never, as it
+    // has no text.
     bool RelayEvent(QEvent* event);
     void Destroy();
 
@@ -32,7 +28,6 @@ private:
     QWidget* m_pOwner = nullptr;
     bool m_bActive = false;
     int m_nMaxWidth = -1;
-    QString m_strText;
 };
 
 }  // namespace ovrin
