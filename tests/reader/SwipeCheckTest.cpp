@@ -222,8 +222,7 @@ TEST(CheckableFormat, NamesWhyAndWhichTrack)
         {"NothingBetween1And2", [](FormatSettings& f) { f.endSentinel[0].reset(); f.startSentinel[1].reset(); },
          Unverifiable::Unbounded, 0},
         // ';' is a data character of track 1: it cannot end it.
-        {"Track2StartIsTrack1Data", [](FormatSettings& f) { f.endSentinel[0].reset(); }, Unverifiable::Unbounded,
-         0},
+        {"Track2StartIsTrack1Data", [](FormatSettings& f) { f.endSentinel[0].reset(); }, Unverifiable::Unbounded, 0},
         {"CrAfterTrack1Bounds", [](FormatSettings& f) {
              f.endSentinel[0].reset();
              f.crAfterPacket = false;
