@@ -25,7 +25,6 @@
 #include "reader/Protocol.h"
 #include "reader/SimulatedProbe.h"
 #include "reader/SwipeCheck.h"
-#include "reader/TestCard.h"
 #include "reader/hid/HexText.h"
 #include "reader/hid/ReportDescriptor.h"
 
@@ -117,7 +116,7 @@ class Runner {
 public:
     Runner(const Request& request, const Transports& transports, Streams streams, const ReaderLinkOptions& options)
         : m_request(request), m_transports(transports), m_streams(streams), m_options(options),
-          m_host(streams.err, request.language, request.format, request.trace)
+          m_host(streams.err, request.language, request.trace), m_format(request.format)
     {
     }
 
@@ -145,6 +144,7 @@ private:
     Streams m_streams;
     const ReaderLinkOptions& m_options;
     StreamHost m_host;
+    const FormatSettings m_format;  // what the reader commands are given; default: the factory format
     std::unique_ptr<HidTransport> m_backend;
     std::optional<PathFilterTransport> m_filtered;
     std::optional<TraceTransport> m_traced;
@@ -204,7 +204,7 @@ HidTransport& Runner::Reader()
 {
     if (m_transport != nullptr) return *m_transport;
     // Decorators stack on the backend: the path filter first, the trace outermost.
-    m_backend = m_request.simulate ? m_transports.simulated(*m_request.simulate) : m_transports.hidapi();
+    m_backend = m_request.simulate ? m_transports.simulated(*m_request.simulate).transport : m_transports.hidapi();
     m_transport = m_backend.get();
     if (m_request.devicePath) m_transport = &m_filtered.emplace(*m_transport, *m_request.devicePath);
     if (m_request.trace) m_transport = &m_traced.emplace(*m_transport, m_streams.err);
@@ -255,7 +255,13 @@ int Runner::Swipe()
         if (m_request.simulate->absent) {
             return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
         }
-        keys = TypeTestCard(m_request.format, m_request.simulate->swipe);
+        SimulatedFaults faults = *m_request.simulate;
+        faults.heldFormat = m_request.format;
+        const ReaderBackend reader = m_transports.simulated(faults);
+        if (reader.testSwipe == nullptr) {
+            return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
+        }
+        keys = reader.testSwipe->TypeTestSwipe();
     } else {
         auto input = m_transports.keyInput ? m_transports.keyInput()
                                            : std::expected<std::unique_ptr<KeyInput>, std::string>(
@@ -409,7 +415,7 @@ int Runner::Version(HidTransport& transport)
 {
     // Find Device ends with Get Version, as the window's does: that is the command.
     ReaderLink link(transport, m_host, m_options);
-    const Outcome outcome = link.OnFindDevice();
+    const Outcome outcome = link.Find(m_format);
     if (outcome != Outcome::Done) return FailWithLastText(ExitStatusOf(outcome));
     if (m_request.json) {
         PrintJson(m_streams.out, json{{"version", link.LastVersion()}});
@@ -422,10 +428,10 @@ int Runner::Version(HidTransport& transport)
 int Runner::Send(HidTransport& transport)
 {
     ReaderLink link(transport, m_host, m_options);
-    const Outcome found = link.OnFindDevice();
+    const Outcome found = link.Find(m_format);
     if (!link.IsConnected()) return FailWithLastText(ExitStatusOf(found));
 
-    const Outcome outcome = link.OnSetDevice();
+    const Outcome outcome = link.SendFormat(m_format);
     const char* verdict = outcome == Outcome::Done      ? "accepted"
                           : outcome == Outcome::Refused ? "refused"
                           : outcome == Outcome::NoVerdict ? "none"

@@ -355,8 +355,8 @@ TEST(SimulatedSwipe, TypesInTheFormatLastAcceptedOrTheFactoryFormatBefore)
     RecordingHost host;
     host.form = Custom();
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
-    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
+    ASSERT_EQ(link.SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(CheckSwipe(transport.TypeTestSwipe(), Custom()).verdict, SwipeVerdict::Matches);
 }
 
