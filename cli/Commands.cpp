@@ -96,19 +96,6 @@ json ReaderJson(const InterfaceReport& report)
     return reader;
 }
 
-// For a face that gives no probe: doctor then tells only what the interfaces show.
-class BlindProbe final : public SystemProbe {
-public:
-    NodeFacts Node(const std::string& /*path*/) override
-    {
-        NodeFacts facts;
-        facts.note = "no probe of the platform";
-        return facts;
-    }
-    RuleSearch Rules() override { return {}; }
-    std::string UserName() override { return {}; }
-};
-
 }  // namespace
 
 // One run's context: the request, its streams and the texts shown so far.
@@ -401,7 +388,7 @@ int Runner::Doctor(HidTransport& transport)
     } else if (m_transports.probe) {
         probe = m_transports.probe();
     }
-    if (!probe) probe = std::make_unique<BlindProbe>();
+    if (!probe) probe = std::make_unique<NullProbe>();
     const DoctorReport report = RunDoctor(transport, *probe);
     if (m_request.json) {
         PrintJson(m_streams.out, DoctorJson(report, m_request.language));

@@ -15,7 +15,7 @@
 #include "reader/KeyRecord.h"
 #include "reader/ReaderBackend.h"
 #include "reader/ReaderLink.h"
-#include "ui/DialogUnits.h"
+#include "res/DialogUnits.h"
 #include "ui/MessageBoxFn.h"
 #include "ui/SetupTemplate.h"
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // ovrin-config swipe as a user runs it: piped in, or typed by the simulated reader (the terminal
-// is posix/CliSwipeTerminalTest.cpp). Whatever the way, the test card's account number never
+// is linux/CliSwipeTerminalTest.cpp). Whatever the way, the test card's account number never
 // shows in full.
 #include <gtest/gtest.h>
 
