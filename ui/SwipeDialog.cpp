@@ -227,7 +227,7 @@ void CSwipeDialog::Relayout()
     int y = first.y();
     int buttonsY = 0;
     for (const ControlTemplate& control : kSwipeTemplate) {
-        QWidget* widget = findChild<QWidget*>(QString::number(control.id), Qt::FindDirectChildrenOnly);
+        auto* widget = findChild<QWidget*>(QString::number(control.id), Qt::FindDirectChildrenOnly);
         if (widget == nullptr) continue;
         const QRect place = m_base.ToPixels(control.x, control.y, control.width, control.height);
         if (control.kind == ControlKind::PushButton) {
