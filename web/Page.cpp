@@ -79,7 +79,8 @@ public:
         ovrin_page_message(text.c_str(), title.c_str(), icon == MessageIcon::Error ? 1 : 0);
     }
 
-    void ShowDetail(const std::string& detail) override { ovrin_page_trace(("! " + detail).c_str()); }
+    // As the CLI writes it: "# " and the platform's words.
+    void ShowDetail(const std::string& detail) override { ovrin_page_trace(("# " + detail).c_str()); }
 };
 
 struct Page {
