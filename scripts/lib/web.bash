@@ -10,6 +10,7 @@ web_build() {
 web_site=build-web/web/site
 
 web_modules() {
+  command -v npm >/dev/null || scripts/deps npm >/dev/null
   if [ ! -d tests/web/node_modules/puppeteer-core ]; then
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
   fi
