@@ -22,7 +22,7 @@ std::string Convert(iconv_t cd, const std::string& in)
     std::size_t outLeft = sizeof buffer;
     if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
     if (iconv(cd, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
-    return std::string(buffer, sizeof buffer - outLeft);
+    return {buffer, sizeof buffer - outLeft};
 }
 
 // The one code point a UTF-8 text holds, or -1.
@@ -73,7 +73,9 @@ int main(int argc, char** argv)
     }
     iconv_t toUtf8 = iconv_open("UTF-8", "GBK");
     iconv_t fromUtf8 = iconv_open("GBK", "UTF-8");
-    if (toUtf8 == reinterpret_cast<iconv_t>(-1) || fromUtf8 == reinterpret_cast<iconv_t>(-1)) {
+    // iconv_open's failure is the pointer (iconv_t)-1.
+    auto* const failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+    if (toUtf8 == failed || fromUtf8 == failed) {
         std::fprintf(stderr, "this iconv has no GBK\n");
         return 1;
     }
