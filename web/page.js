@@ -44,7 +44,7 @@
   const UDEV_RULE = 'KERNEL=="hidraw*", SUBSYSTEM=="hidraw", ATTRS{idVendor}=="5131", ATTRS{idProduct}=="2007", TAG+="uaccess"';
 
   const Outcome = { Done: 0, AlreadyConnected: 1, NotFound: 2, AccessDenied: 3 };
-  const COMMAND_BUTTONS = ["find", "disconnect", "version", "set", "default", "swipe-start"];
+  const COMMAND_BUTTONS = ["find", "disconnect", "version", "set", "default", "swipe-start", "forget"];
 
   let core = null;
   let english = false;
