@@ -3,7 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <istream>
 #include <memory>
 #include <string>
@@ -31,7 +31,7 @@ public:
 // back and loses what was typed and not read, so nothing of a swipe reaches the shell; a signal
 // first waits for the burst to end. A stop (Ctrl+Z) gives the terminal back the same way and
 // takes it again on continuing.
-std::expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput();
+expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput();
 
 // Whether standard output is a terminal, where a masked swipe may be shown.
 bool StandardOutputIsTerminal();

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/KeyboardLayouts.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 #include <array>
@@ -102,7 +103,7 @@ std::span<const LayoutKey> LayoutKeys(KeyboardLayout layout)
 char32_t TypedUnder(KeyboardLayout layout, char32_t us, DeadKeyForm form)
 {
     const auto table = LayoutKeys(layout);
-    const auto it = std::ranges::find(table, us, &LayoutKey::us);
+    const auto it = ranges::find(table, us, &LayoutKey::us);
     if (it == table.end()) return us;
     if (it->combining == 0 || form == DeadKeyForm::Spacing) return it->typed;
     return form == DeadKeyForm::Combining ? it->combining : 0;
@@ -111,7 +112,7 @@ char32_t TypedUnder(KeyboardLayout layout, char32_t us, DeadKeyForm form)
 char32_t UsFromTyped(KeyboardLayout layout, char32_t typed)
 {
     const auto table = LayoutKeys(layout);
-    const auto it = std::ranges::find_if(
+    const auto it = ranges::find_if(
         table, [typed](const LayoutKey& key) { return key.typed == typed || (key.combining != 0 && key.combining == typed); });
     return it == table.end() ? typed : it->us;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/SwipeCheck.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 #include <functional>
@@ -44,7 +45,7 @@ bool IsShowableMark(char32_t c)
         if (isDigit(UsFromTyped(layout, c))) return false;
     }
     if (IsAsciiPunct(c)) return true;
-    return std::ranges::any_of(kOtherLayouts, [c](KeyboardLayout layout) {
+    return ranges::any_of(kOtherLayouts, [c](KeyboardLayout layout) {
         const char32_t us = UsFromTyped(layout, c);
         return us != c && IsAsciiPunct(us);
     });
@@ -123,7 +124,7 @@ bool Judge::LooksLikeData(std::size_t t, std::size_t from) const
 // Characters before the first start sentinel that are not a track: a reader's prefix.
 void Judge::SkipPrefix(SwipeReport& report)
 {
-    const auto first = std::ranges::find(m_f.outputTrack, true) - m_f.outputTrack.begin();
+    const auto first = ranges::find(m_f.outputTrack, true) - m_f.outputTrack.begin();
     const auto t = static_cast<std::size_t>(first);
     if (t >= 3 || !Start(t) || m_p >= m_s.size() || IsAnyStart(m_s[m_p])) return;
     std::size_t q = m_p;
@@ -194,7 +195,7 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
         v.state = TrackState::Absent;  // bare sentinels: the card has nothing there
     } else {
         v.state = output ? TrackState::Present : TrackState::NotEnabled;
-        v.foreign = std::ranges::any_of(data, [t](char32_t x) { return !IsTrackData(t, x); });
+        v.foreign = ranges::any_of(data, [t](char32_t x) { return !IsTrackData(t, x); });
     }
     v.tooLong = m_p - begin > kTrackMaxLength[t];
     v.masked = MaskTrack(t, m_s.substr(begin, dataBegin - begin), data, m_s.substr(dataEnd, m_p - dataEnd));
@@ -209,13 +210,13 @@ CrPlacement Judge::Crs()
 {
     std::array<std::size_t, 3> expected{};
     std::array<std::size_t, 3> observed = m_crs;
-    const auto last = std::ranges::find(m_typed.rbegin(), m_typed.rend(), true);
+    const auto last = ranges::find(m_typed.rbegin(), m_typed.rend(), true);
     std::size_t leading = m_leadingCrs;
     std::size_t expectedLeading = 0;
     if (last == m_typed.rend()) {
         leading += m_tailCrs;
         // No track found among characters: the CR the packet ends with is still asked for.
-        const bool characters = std::ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
+        const bool characters = ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
         if (m_f.crAfterPacket && characters) expectedLeading = 1;
     } else {
         const auto lastTrack = static_cast<std::size_t>(m_typed.rend() - last - 1);
@@ -245,9 +246,9 @@ CrPlacement Judge::Crs()
 // characters came that are no track.
 void Judge::MarkNotFound(SwipeReport& report) const
 {
-    const auto firstTyped = static_cast<std::size_t>(std::ranges::find(m_typed, true) - m_typed.begin());
+    const auto firstTyped = static_cast<std::size_t>(ranges::find(m_typed, true) - m_typed.begin());
     const auto lastTyped = firstTyped == 3 ? std::size_t{0} : 2 - static_cast<std::size_t>(
-                                                                    std::ranges::find(m_typed.rbegin(), m_typed.rend(), true) -
+                                                                    ranges::find(m_typed.rbegin(), m_typed.rend(), true) -
                                                                     m_typed.rbegin());
     for (std::size_t t = 0; t < 3; ++t) {
         TrackVerdict& v = report.tracks[t];
@@ -302,12 +303,12 @@ SwipeReport Judge::Run()
     report.crsExpected = m_crsExpected;
     MarkNotFound(report);
 
-    const bool anyCharacters = std::ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
+    const bool anyCharacters = ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
     const bool anyPresent =
-        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
+        ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
     const bool anyReadError =
-        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
-    const bool allFine = std::ranges::all_of(report.tracks, [](const TrackVerdict& v) {
+        ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
+    const bool allFine = ranges::all_of(report.tracks, [](const TrackVerdict& v) {
         return v.Fine() && v.state != TrackState::NotFound;
     });
     // Nothing typed at all is no mismatch: nothing was read.
@@ -332,7 +333,7 @@ bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)
 {
     std::u32string changed(typed);
     const WipeOnExit wipe(changed);
-    std::ranges::transform(changed, changed.begin(), change);
+    ranges::transform(changed, changed.begin(), change);
     if (std::u32string_view(changed) == typed) return false;  // no other reading: no other cause
     const SwipeVerdict verdict = Judge(changed, format).Run().verdict;
     return verdict == SwipeVerdict::Matches;
@@ -394,7 +395,7 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
         case Unverifiable::No:
             break;
     }
-    if (std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; })) {
+    if (ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; })) {
         hints.push_back(SwipeHint::ReadError);
     }
     if (report.verdict != SwipeVerdict::DoesNotMatch) return;
@@ -423,20 +424,20 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
     bool layout = found.has_value();
     if (caps) hints.push_back(SwipeHint::CapsLock);
     if (found) hints.push_back(LayoutHint(*found));
-    if (!layout && std::ranges::any_of(typed, [](char32_t c) { return c >= 0x80; })) {
+    if (!layout && ranges::any_of(typed, [](char32_t c) { return c >= 0x80; })) {
         hints.push_back(SwipeHint::LayoutOther);
         layout = true;
     }
     if (replug) hints.push_back(SwipeHint::Replug);
     // With no track at all, what came is no reader's prefix or suffix.
-    const bool noTrack = std::ranges::none_of(report.tracks, [](const TrackVerdict& v) {
+    const bool noTrack = !ranges::any_of(report.tracks, [](const TrackVerdict& v) {
         return v.state == TrackState::Present || v.state == TrackState::ReadError || v.state == TrackState::NotEnabled;
     });
     // A layout or Caps Lock that, undone, makes the swipe match explains all of it.
     const bool explained = replug || found || caps || noTrack;
     if (!explained && report.prefix) hints.push_back(SwipeHint::ReaderPrefix);
     if (!explained && report.suffix) hints.push_back(SwipeHint::ReaderSuffix);
-    const bool odd = noTrack || std::ranges::any_of(report.tracks, [](const TrackVerdict& v) {
+    const bool odd = noTrack || ranges::any_of(report.tracks, [](const TrackVerdict& v) {
         return v.foreign || v.tooLong;
     });
     if (odd && !caps && !layout && !replug) hints.push_back(SwipeHint::OtherTyping);
