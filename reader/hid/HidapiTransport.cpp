@@ -64,6 +64,12 @@ std::expected<std::vector<HidDeviceInfo>, std::string> HidapiTransport::Enumerat
     return devices;
 }
 
+std::expected<std::vector<std::uint8_t>, std::string> HidapiTransport::ReportDescriptor(const std::string& path)
+{
+    if (!m_calls->reportDescriptor) return HidTransport::ReportDescriptor(path);
+    return m_calls->reportDescriptor(path);
+}
+
 std::expected<ReportLengths, std::string> HidapiTransport::LengthsOf(const std::string& path)
 {
     return DescriptorLengths(*m_calls, path);
