@@ -33,4 +33,7 @@ private:
 
 std::unique_ptr<HidTransport> MakeHidapiTransport();
 
+// The hidapi library's own version text, "0.13.1".
+std::string HidapiVersionText();
+
 }  // namespace ovrin
