@@ -19,9 +19,11 @@
 
 namespace ovrin::cli {
 
-// hidapi 0.13 has no hotplug call: watch polls the device list. One enumeration costs about a
-// millisecond with a handful of HID devices (bench/), so four a second cost nothing worth saving
-// and a reader is taken within a quarter of a second of showing up.
+// hidapi 0.13 has no hotplug call: watch polls the device list through the transport, the same
+// Enumerate the search uses on every platform. On Linux one enumeration walks udev's hidraw nodes
+// and reads a few sysfs files for each: 0.05 ms on a machine without HID devices, well under a
+// millisecond with a dozen, so four a second cost nothing worth a udev monitor, and a reader is
+// taken within a quarter of a second of showing up.
 inline constexpr std::chrono::milliseconds kWatchInterval{250};
 
 // The configuration interfaces of the readers in a device list, in the platform's order: one entry
