@@ -19,13 +19,13 @@ constexpr std::uint8_t kAccepted = 'Y';
 constexpr std::uint8_t kRefused = 'N';
 constexpr std::uint8_t kNoVerdict = '?';
 
-std::expected<std::size_t, std::string> ParseLength(std::string_view name, std::string_view value)
+expected<std::size_t, std::string> ParseLength(std::string_view name, std::string_view value)
 {
     std::size_t length = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
         length > std::numeric_limits<std::uint16_t>::max()) {
-        return std::unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
+        return unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
                                ": expected a report length from 0 to 65535");
     }
     return length;
@@ -76,7 +76,7 @@ FormatSettings FormatFromFrame(const std::array<std::uint8_t, kSetFormatFrameLen
 
 namespace {
 
-using FaultResult = std::expected<void, std::string>;
+using FaultResult = expected<void, std::string>;
 
 template <bool SimulatedFaults::*Field>
 FaultResult Switch(std::string_view /*name*/, std::string_view /*value*/, SimulatedFaults& faults)
@@ -95,7 +95,7 @@ template <std::size_t SimulatedFaults::*Field>
 FaultResult Length(std::string_view name, std::string_view value, SimulatedFaults& faults)
 {
     const auto length = ParseLength(name, value);
-    if (!length) return std::unexpected(length.error());
+    if (!length) return unexpected(length.error());
     faults.*Field = *length;
     return {};
 }
@@ -112,7 +112,7 @@ FaultResult ReaderCount(std::string_view name, std::string_view value, Simulated
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), count);
     if (value.empty() || error != std::errc{} || end != value.data() + value.size() || count < 1 ||
         count > kMaxSimulatedReaders) {
-        return std::unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
+        return unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
                                ": expected a number of readers from 1 to " + std::to_string(kMaxSimulatedReaders));
     }
     faults.*Field = count;
@@ -140,7 +140,7 @@ constexpr SimulatedFaultName kFaultNames[] = {
 bool OfTheWholeSet(std::string_view name) { return name == "readers" || name == "plug"; }
 
 // "refuse@2" → "refuse" and 2; a name without "@" is every reader's.
-std::expected<std::optional<std::size_t>, std::string> AimedAt(std::string_view& name, std::string_view fault)
+expected<std::optional<std::size_t>, std::string> AimedAt(std::string_view& name, std::string_view fault)
 {
     const auto at = name.find('@');
     if (at == std::string_view::npos) return std::nullopt;
@@ -150,11 +150,11 @@ std::expected<std::optional<std::size_t>, std::string> AimedAt(std::string_view&
     const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), reader);
     if (number.empty() || error != std::errc{} || end != number.data() + number.size() ||
         reader >= kMaxSimulatedReaders) {
-        return std::unexpected("simulated fault \"" + std::string(fault) + "\": after @ comes the number of a reader, "
+        return unexpected("simulated fault \"" + std::string(fault) + "\": after @ comes the number of a reader, "
                                "0 for sim:0, 1 for sim:1, …");
     }
     if (OfTheWholeSet(name)) {
-        return std::unexpected("simulated fault \"" + std::string(fault) + "\": " + std::string(name) +
+        return unexpected("simulated fault \"" + std::string(fault) + "\": " + std::string(name) +
                                " is for all readers, not for one");
     }
     return reader;
@@ -162,7 +162,7 @@ std::expected<std::optional<std::size_t>, std::string> AimedAt(std::string_view&
 
 const SimulatedFaultName* FindFault(std::string_view name, bool takesValue)
 {
-    const auto* const it = std::ranges::find_if(
+    const auto* const it = ranges::find_if(
         kFaultNames, [&](const SimulatedFaultName& f) { return f.name == name && f.value.empty() != takesValue; });
     return it == std::end(kFaultNames) ? nullptr : it;
 }
@@ -203,7 +203,7 @@ std::string SimulatedFaultList(std::optional<std::string_view> choicesLead)
     return text;
 }
 
-std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList)
+expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList)
 {
     SimulatedFaults faults;
     if (commaList.empty()) return faults;
@@ -219,16 +219,16 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
         const std::string_view value = equals == std::string_view::npos ? std::string_view{}
                                                                         : fault.substr(equals + 1);
         if (fault.empty()) {
-            return std::unexpected(std::string("empty simulated fault in \"") + std::string(commaList) +
+            return unexpected(std::string("empty simulated fault in \"") + std::string(commaList) +
                                    "\"");
         }
         std::string_view bare = name;
         const auto aimed = AimedAt(bare, fault);
-        if (!aimed) return std::unexpected(aimed.error());
+        if (!aimed) return unexpected(aimed.error());
         const bool takesValue = equals != std::string_view::npos;
         const SimulatedFaultName* const known = FindFault(bare, takesValue);
         if (known == nullptr) {
-            return std::unexpected("unknown simulated fault \"" + std::string(fault) + "\" (" +
+            return unexpected("unknown simulated fault \"" + std::string(fault) + "\" (" +
                                    (takesValue ? "only " + FaultsTakingAValue() + " take a value"
                                                : "known: " + SimulatedFaultList()) +
                                    ")");
@@ -236,7 +236,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
         // An aimed fault is checked now and applied when its reader is made.
         SimulatedFaults scratch;
         SimulatedFaults& target = *aimed ? scratch : faults;
-        if (auto applied = known->apply(bare, value, target); !applied) return std::unexpected(applied.error());
+        if (auto applied = known->apply(bare, value, target); !applied) return unexpected(applied.error());
         if (*aimed) {
             std::string plain(bare);
             if (takesValue) plain += "=" + std::string(value);
@@ -246,7 +246,7 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
     const std::size_t count = faults.plug != 0 ? faults.plug : faults.readers;
     for (const AimedFault& aimed : faults.aimed) {
         if (aimed.reader >= count) {
-            return std::unexpected("simulated fault " + aimed.fault + "@" + std::to_string(aimed.reader) +
+            return unexpected("simulated fault " + aimed.fault + "@" + std::to_string(aimed.reader) +
                                    ": there is no sim:" + std::to_string(aimed.reader) + " among " +
                                    std::to_string(count) + (count == 1 ? " reader" : " readers"));
         }
@@ -330,7 +330,7 @@ class SimulatedDevice final : public HidDevice {
 public:
     explicit SimulatedDevice(std::shared_ptr<SimulatedState> state) : m_state(std::move(state)) {}
 
-    std::expected<ReportLengths, std::string> Lengths() override
+    expected<ReportLengths, std::string> Lengths() override
     {
         return ReportLengths{m_state->faults.inputLength, m_state->faults.outputLength, 0, false};
     }
@@ -381,7 +381,7 @@ class SimulatedKeyboard final : public HidDevice {
 public:
     explicit SimulatedKeyboard(std::shared_ptr<SimulatedState> state) : m_state(std::move(state)) {}
 
-    std::expected<ReportLengths, std::string> Lengths() override
+    expected<ReportLengths, std::string> Lengths() override
     {
         return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
     }
@@ -431,7 +431,7 @@ bool SimulatedTransport::Listed(std::size_t reader) const
     return tick / kSlot == reader && tick % kSlot >= kPlugGapEnumerations;
 }
 
-std::expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enumerate(
+expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enumerate(
     std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidDeviceInfo> devices;
@@ -472,7 +472,7 @@ std::expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enume
     return devices;
 }
 
-std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(const std::string& path)
+expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(const std::string& path)
 {
     for (std::size_t i = 0; i < m_readers.size(); ++i) {
         const std::shared_ptr<SimulatedState>& state = m_readers[i];
@@ -480,7 +480,7 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(co
         if (path != state->path && !keyboard) continue;
         if (!Listed(i)) break;
         if (state->faults.denied) {
-            return std::unexpected(OpenError{OpenFailure::PermissionDenied, "permission denied: " + path});
+            return unexpected(OpenError{OpenFailure::PermissionDenied, "permission denied: " + path});
         }
         if (keyboard) return std::make_unique<SimulatedKeyboard>(state);
         ++state->openCount;
@@ -488,10 +488,10 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(co
         if (state->faults.unplug) state->vanished = true;
         return std::make_unique<SimulatedDevice>(state);
     }
-    return std::unexpected(OpenError{OpenFailure::Gone, "no simulated reader at " + path});
+    return unexpected(OpenError{OpenFailure::Gone, "no simulated reader at " + path});
 }
 
-std::expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const std::string& path)
+expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const std::string& path)
 {
     for (const auto& state : m_readers) {
         if (state->faults.composite && path == state->keyboardPath) {
@@ -499,13 +499,13 @@ std::expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const st
         }
         if (path == state->path) return ReportLengths{state->faults.inputLength, state->faults.outputLength, 0, false};
     }
-    return std::unexpected("no simulated reader at " + path);
+    return unexpected("no simulated reader at " + path);
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> SimulatedTransport::ReportDescriptor(const std::string& path)
+expected<std::vector<std::uint8_t>, std::string> SimulatedTransport::ReportDescriptor(const std::string& path)
 {
     const auto lengths = LengthsOf(path);
-    if (!lengths) return std::unexpected(lengths.error());
+    if (!lengths) return unexpected(lengths.error());
     const auto count = [](std::size_t length) {
         const std::size_t bytes = length == 0 ? 0 : length - 1;  // without the report ID byte
         return std::vector<std::uint8_t>{0x96, static_cast<std::uint8_t>(bytes & 0xFFU),

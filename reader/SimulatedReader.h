@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,7 +74,7 @@ struct SimulatedFaultName {
     std::string_view value;    // what the value is called in help ("TEXT", "N"); empty: a switch
     std::string_view choices;  // the names the value may take, for help; empty: any value
     // Turns the fault on; an error names the bad value.
-    std::expected<void, std::string> (*apply)(std::string_view name, std::string_view value, SimulatedFaults&);
+    expected<void, std::string> (*apply)(std::string_view name, std::string_view value, SimulatedFaults&);
 };
 
 // Every fault, in the order the texts name them.
@@ -86,7 +86,7 @@ std::string SimulatedFaultList(std::optional<std::string_view> choicesLead = std
 
 // "absent,read-timeout,version=V2,out-len=8": faults separated by commas; "" is healthy.
 // Lengths are 0 to 65535, as the platform's report lengths are 16-bit.
-std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList);
+expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList);
 
 // The faults of reader number index: the common ones with those aimed at it; one reader's own.
 SimulatedFaults FaultsOfReader(const SimulatedFaults& faults, std::size_t index);
@@ -105,14 +105,14 @@ public:
     SimulatedTransport(const SimulatedTransport&) = delete;
     SimulatedTransport& operator=(const SimulatedTransport&) = delete;
 
-    std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
+    expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                    std::uint16_t productId) override;
-    std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
-    std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
+    expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+    expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
 
     // A made-up descriptor with the simulated lengths: one vendor collection, input and output
     // reports without report ID.
-    std::expected<std::vector<std::uint8_t>, std::string> ReportDescriptor(const std::string& path) override;
+    expected<std::vector<std::uint8_t>, std::string> ReportDescriptor(const std::string& path) override;
 
     // For tests and demos; reader is the number in its path.
     std::size_t ReaderCount() const;
