@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "cli/KeyInput.h"
 #include "reader/SwipeBurst.h"
@@ -152,6 +153,11 @@ public:
 
     InputRead Read(std::chrono::milliseconds limit) override
     {
+        if (m_pending) {
+            const std::uint8_t byte = *m_pending;
+            m_pending.reset();
+            return {InputEvent::Byte, byte};
+        }
         struct pollfd descriptor {
             STDIN_FILENO, POLLIN, 0
         };
@@ -168,6 +174,12 @@ public:
             got = read(STDIN_FILENO, &byte, 1);
         } while (got < 0 && errno == EINTR);
         if (got != 1) return {InputEvent::End, 0};
+        if (g_continued != 0) {
+            // Stopped and continued inside the read: this byte is the first of what came after.
+            g_continued = 0;
+            m_pending = byte;
+            return {InputEvent::Restart, 0};
+        }
         return {InputEvent::Byte, byte};
     }
 
@@ -176,6 +188,7 @@ public:
 private:
     bool m_terminal;
     TerminalMode m_mode;
+    std::optional<std::uint8_t> m_pending;
 };
 
 }  // namespace

@@ -309,9 +309,13 @@ TEST(SwipeOnATerminal, CtrlZAndFgGiveTheTerminalBackAndListenAfresh)
     EXPECT_TRUE(Cooked(terminal.Settings()));
     EXPECT_EQ(terminal.PendingInput(), 0);
     terminal.Continue();
-    Pause(300);
-    const struct termios during = terminal.Settings();
-    EXPECT_EQ(during.c_lflag & (ECHO | ICANON), 0U);
+    // Taken again once it runs: wait for that, however busy the machine.
+    bool retaken = false;
+    for (int waited = 0; waited < 10000 && !retaken; waited += 20) {
+        retaken = (terminal.Settings().c_lflag & (ECHO | ICANON)) == 0;
+        if (!retaken) Pause(20);
+    }
+    EXPECT_TRUE(retaken);
     terminal.Type(kFactorySwipe);
     EXPECT_EQ(terminal.Wait(), 0) << terminal.Output();
     EXPECT_NE(terminal.Output().find("Swipe check: matches"), std::string::npos) << terminal.Output();
