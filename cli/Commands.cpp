@@ -303,7 +303,7 @@ int Runner::Swipe()
         }
         SwipeLimits limits;
         limits.firstKey = m_request.swipeTimeout;
-        auto read = ReadSwipe(**input, ExpectedCrCount(m_request.format), limits);
+        auto read = ReadSwipe(**input, limits);
         input->reset();  // the terminal gets its settings back before anything is printed
         if (!read) return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
         keys = std::move(*read);  // the storage moves: nothing is left behind to wipe

@@ -53,6 +53,7 @@ private:
     void SetState(SwipeState state);
     void OnSwipeEnded(const std::vector<KeyRecord>& keys);
     void ShowReport();
+    void Relayout();
     void ClearReport();
     void Announce(QWidget& widget, const QString& text);
     QString Words(std::string_view chinese, std::string_view english) const;
