@@ -108,11 +108,11 @@ void CSwipeDialog::CreateControls()
     connect(m_capture, &CSwipeCapture::SwipeEnded, this, &CSwipeDialog::OnSwipeEnded);
     connect(m_capture, &CSwipeCapture::Abandoned, this, [this] { SetState(SwipeState::Ready); });
     connect(m_capture, &CSwipeCapture::KeyTaken, this, [this] {
-        // How many keys, never which: the count tells the user the reader is typing.
-        const QString seen = Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount());
-        m_capture->setAccessibleDescription(seen);
-        m_capture->SetText(seen);
+        // How many keys, never which: the count tells the user the reader is typing. It is drawn,
+        // not told: a screen reader would read out a number per key.
+        m_capture->SetText(Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount()));
     });
+    MarkForScreenReaders();
 }
 
 QLabel* CSwipeDialog::Label(int id) const
@@ -166,7 +166,9 @@ void CSwipeDialog::SetState(SwipeState state)
     const auto& text = kSwipeStateTexts.at(static_cast<std::size_t>(state));
     const QString words = Words(text.chinese, text.english);
     Label(ctl::kSwipeState)->setText(words);
-    m_capture->setAccessibleDescription(words);
+    // The capture has the focus after a swipe: a new description would be read out over the
+    // result's announcement, so there it says nothing more.
+    m_capture->setAccessibleDescription(state == SwipeState::Result ? QString() : words);
     const auto& inside = kSwipeCaptureTexts.at(static_cast<std::size_t>(state));
     m_capture->SetText(Words(inside.chinese, inside.english));
     m_capture->setStyleSheet(state == SwipeState::Listening ? QStringLiteral("CSwipeCapture { border: 2px solid "
@@ -189,7 +191,9 @@ void CSwipeDialog::ClearReport()
                          ctl::kSwipeHints}) {
         Label(id)->clear();
         Label(id)->setAccessibleName(QString());
+        Label(id)->setAccessibleDescription(QString());
     }
+    Label(ctl::kSwipeVerdict)->hide();
 }
 
 void CSwipeDialog::ShowReport()
@@ -225,9 +229,7 @@ void CSwipeDialog::ShowReport()
     for (const SwipeHint hint : m_report.hints) hints << FromView(HintText(hint, m_language));
     Label(ctl::kSwipeHints)->setText(hints.join(QLatin1Char('\n')));
 
-    Announce(verdictLabel, verdict);
-    QAccessibleEvent alert(&verdictLabel, QAccessible::Alert);
-    m_announcer(alert);
+    AnnounceReport();
 }
 
 }  // namespace ovrin
