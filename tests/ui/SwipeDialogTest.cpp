@@ -207,10 +207,10 @@ TEST_F(SwipeDialogTyped, StatesAndTheVerdictAreAnnounced)
     g_events.clear();
     QTest::keyClicks(&Capture(), kFactorySwipe);
     QTest::keyClick(&Capture(), Qt::Key_Return);
-    EXPECT_TRUE(announced(Label(ctl::kSwipeVerdict), QAccessible::NameChanged));
-    EXPECT_TRUE(announced(Label(ctl::kSwipeVerdict), QAccessible::Alert));
+    // The verdict is a notification, announced as it shows (SwipeDialogAccessTest.cpp).
     EXPECT_TRUE(announced(Label(ctl::kSwipeState), QAccessible::NameChanged));
-    EXPECT_EQ(Label(ctl::kSwipeVerdict)->accessibleName().toStdString(), "Verdict: matches");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Label(ctl::kSwipeVerdict))->text(QAccessible::Name).toStdString(),
+              "Verdict: matches");
     g_events.clear();
 }
 
