@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The swipe check window by keyboard and screen reader: Enter presses the focused button, and the
 // result is announced as it is shown.
-#include <QAccessible>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -59,7 +58,7 @@ void CSwipeDialog::keyPressEvent(QKeyEvent* event)
 // The verdict label is a notification named by the verdict; its description is the rest of the
 // result, line by line as the window shows it, masked as it is there. Orca speaks a notification
 // when it shows, wherever the focus is: the verdict first, then the details. Showing the label
-// tells the screen readers; one already showing is announced again.
+// tells the screen readers (Qt's own event); one already showing is shown anew.
 void CSwipeDialog::AnnounceReport()
 {
     const QString end = m_language == Language::English ? QStringLiteral(". ") : QStringLiteral("。");
@@ -74,12 +73,8 @@ void CSwipeDialog::AnnounceReport()
     }
     QLabel& verdict = *Label(ctl::kSwipeVerdict);
     verdict.setAccessibleDescription(details.trimmed());
-    if (verdict.isHidden()) {
-        verdict.show();
-        return;
-    }
-    QAccessibleEvent shown(&verdict, QAccessible::ObjectShow);
-    m_announcer(shown);
+    verdict.hide();
+    verdict.show();
 }
 
 }  // namespace ovrin

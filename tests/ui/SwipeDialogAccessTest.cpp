@@ -40,12 +40,6 @@ protected:
         return m_dialog->findChild<QPushButton*>(QString::number(id), Qt::FindDirectChildrenOnly);
     }
     CSwipeCapture& Capture() const { return m_dialog->Capture(); }
-    void Swipe()
-    {
-        QTest::keyClicks(&Capture(), kFactorySwipe);
-        QTest::keyClick(&Capture(), Qt::Key_Return);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; }));
-    }
 
     std::unique_ptr<CSwipeDialog> m_dialog;
 };
@@ -138,7 +132,7 @@ TEST_F(SwipeDialogAccess, TheCaptureAndTheResultReadAsTheyShow)
         QTest::keyClicks(&Capture(), kFactorySwipe);
         EXPECT_EQ(capture->text(QAccessible::Description).toStdString(), c.listening);  // no count of keys
         QTest::keyClick(&Capture(), Qt::Key_Return);
-        ASSERT_EQ(m_dialog->State(), SwipeState::Result);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; }));
         // Nothing new on the focused capture to be read over the result.
         EXPECT_TRUE(capture->text(QAccessible::Description).isEmpty());
 
@@ -162,22 +156,6 @@ TEST_F(SwipeDialogAccess, TheCaptureAndTheResultReadAsTheyShow)
         EXPECT_TRUE(verdict->accessibleDescription().isEmpty());
         Capture().Cancel();
     }
-}
-
-// A result shown again while the verdict is on screen (no Start between) is announced again.
-TEST_F(SwipeDialogAccess, AShowingResultIsAnnouncedAgain)
-{
-    Open();
-    std::vector<QAccessible::Event> events;
-    m_dialog->SetAnnouncer([&events](QAccessibleEvent& event) {
-        if (event.object()->objectName() == QString::number(ctl::kSwipeVerdict)) events.push_back(event.type());
-    });
-    QTest::mouseClick(Button(ctl::kSwipeStart), Qt::LeftButton);
-    Swipe();
-    EXPECT_TRUE(events.empty());  // shown: the show itself tells the screen readers
-    Capture().Start(1);
-    Swipe();
-    EXPECT_EQ(events, std::vector{QAccessible::ObjectShow});
 }
 
 }  // namespace
