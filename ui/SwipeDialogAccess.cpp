@@ -5,19 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <array>
-
 #include "ui/Accessibility.h"
 #include "ui/SwipeCapture.h"
 #include "ui/SwipeDialog.h"
+#include "ui/SwipeTemplate.h"
 
 namespace ovrin {
 
 namespace {
-
-// The result's lines after the verdict, in the order they stand.
-constexpr std::array<int, 5> kDetailLabels = {ctl::kSwipeTrack1, ctl::kSwipeTrack2, ctl::kSwipeTrack3, ctl::kSwipeCr,
-                                              ctl::kSwipeHints};
 
 // A track's masked data may end in "?", its end sentinel: only a full stop ends a line already.
 bool EndsASentence(const QString& line)
@@ -62,9 +57,14 @@ void CSwipeDialog::keyPressEvent(QKeyEvent* event)
 void CSwipeDialog::AnnounceReport()
 {
     const QString end = m_language == Language::English ? QStringLiteral(". ") : QStringLiteral("。");
+    // Every label after the verdict's in the window's template, in the order they stand.
     QString details;
-    for (const int id : kDetailLabels) {
-        for (QString line : Label(id)->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    bool after = false;
+    for (const ControlTemplate& control : kSwipeTemplate) {
+        const QLabel* label = after ? Label(control.id) : nullptr;
+        after = after || control.id == ctl::kSwipeVerdict;
+        if (label == nullptr || label->isHidden()) continue;
+        for (QString line : label->text().split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             line = line.trimmed();
             if (line.isEmpty()) continue;
             details += line;
