@@ -128,9 +128,11 @@ TEST_F(SwipeDialogAccess, TheCaptureAndTheResultReadAsTheyShow)
         QLabel* verdict = Label(ctl::kSwipeVerdict);
         EXPECT_TRUE(verdict->isHidden());  // no empty notification
         QTest::mouseClick(Button(ctl::kSwipeStart), Qt::LeftButton);
-        EXPECT_EQ(capture->text(QAccessible::Description).toStdString(), c.listening);
+        const QString listening = capture->text(QAccessible::Description);
+        EXPECT_TRUE(listening.startsWith(QString::fromUtf8(c.listening))) << listening.toStdString();
+        EXPECT_EQ(listening, Label(ctl::kSwipeState)->text());
         QTest::keyClicks(&Capture(), kFactorySwipe);
-        EXPECT_EQ(capture->text(QAccessible::Description).toStdString(), c.listening);  // no count of keys
+        EXPECT_EQ(capture->text(QAccessible::Description), listening);  // no count of keys
         QTest::keyClick(&Capture(), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; }));
         // Nothing new on the focused capture to be read over the result.
