@@ -143,11 +143,11 @@ void CSwipeDialog::CreateControls()
     connect(m_capture, &CSwipeCapture::Abandoned, this, [this] { SetState(SwipeState::Ready); });
     connect(m_capture, &CSwipeCapture::TimedOut, this, [this] { SetState(SwipeState::NoSwipe); });
     connect(m_capture, &CSwipeCapture::KeyTaken, this, [this] {
-        // How many keys, never which: the count tells the user the reader is typing.
-        const QString seen = Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount());
-        m_capture->setAccessibleDescription(seen);
-        m_capture->SetText(seen);
+        // How many keys, never which: the count tells the user the reader is typing. It is drawn,
+        // not told: a screen reader would read out a number per key.
+        m_capture->SetText(Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount()));
     });
+    MarkForScreenReaders();
 }
 
 QLabel* CSwipeDialog::Label(int id) const
@@ -208,7 +208,9 @@ void CSwipeDialog::SetState(SwipeState state)
     const auto& text = kSwipeStateTexts.at(static_cast<std::size_t>(state));
     const QString words = Words(text.chinese, text.english);
     Label(ctl::kSwipeState)->setText(words);
-    m_capture->setAccessibleDescription(words);
+    // The capture has the focus after a swipe: a new description would be read out over the
+    // result's announcement, so there it says nothing more.
+    m_capture->setAccessibleDescription(state == SwipeState::Result ? QString() : words);
     const auto& inside = kSwipeCaptureTexts.at(static_cast<std::size_t>(state));
     m_capture->SetText(Words(inside.chinese, inside.english));
     m_capture->setStyleSheet(state == SwipeState::Listening ? QStringLiteral("CSwipeCapture { border: 2px solid "
@@ -271,7 +273,9 @@ void CSwipeDialog::ClearReport()
                          ctl::kSwipeMasked2, ctl::kSwipeTrack3, ctl::kSwipeMasked3, ctl::kSwipeCr, ctl::kSwipeHints}) {
         Label(id)->clear();
         Label(id)->setAccessibleName(QString());
+        Label(id)->setAccessibleDescription(QString());
     }
+    Label(ctl::kSwipeVerdict)->hide();
 }
 
 void CSwipeDialog::ShowReport()
@@ -310,9 +314,7 @@ void CSwipeDialog::ShowReport()
     Label(ctl::kSwipeHints)->setText(hints.join(QLatin1Char('\n')));
     Relayout();
 
-    Announce(verdictLabel, verdict);
-    QAccessibleEvent alert(&verdictLabel, QAccessible::Alert);
-    m_announcer(alert);
+    AnnounceReport();
 }
 
 }  // namespace ovrin

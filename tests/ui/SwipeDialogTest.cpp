@@ -218,10 +218,10 @@ TEST_F(SwipeDialogTyped, StatesAndTheVerdictAreAnnounced)
     QTest::keyClicks(&Capture(), kFactorySwipe);
     QTest::keyClick(&Capture(), Qt::Key_Return);
     ASSERT_TRUE(QTest::qWaitFor([&] { return m_dialog->State() == SwipeState::Result; }));
-    EXPECT_TRUE(announced(Label(ctl::kSwipeVerdict), QAccessible::NameChanged));
-    EXPECT_TRUE(announced(Label(ctl::kSwipeVerdict), QAccessible::Alert));
+    // The verdict is a notification, announced as it shows (SwipeDialogAccessTest.cpp).
     EXPECT_TRUE(announced(Label(ctl::kSwipeState), QAccessible::NameChanged));
-    EXPECT_EQ(Label(ctl::kSwipeVerdict)->accessibleName().toStdString(), "Verdict: matches");
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Label(ctl::kSwipeVerdict))->text(QAccessible::Name).toStdString(),
+              "Verdict: matches");
     g_events.clear();
 }
 
