@@ -407,10 +407,18 @@ TEST(Cli, ListAndDevicePath)
     EXPECT_EQ(RunConfig({"--simulate", "list"}).out,
               "sim:0 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
               "selected product=\"Ovrin card reader (simulated)\"\n");
-    const ProgramRun none = RunConfig({"--simulate=absent", "list"});
-    EXPECT_EQ(none.exitStatus, 0);
+    // No reader: said on standard error, with the status the other commands give then.
+    const ProgramRun none = RunConfig({"--simulate=absent", "--lang", "en", "list"});
+    EXPECT_EQ(none.exitStatus, 3);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(RunConfig({"--simulate", "--device", "/dev/hidraw9", "list"}).out, "");
+    EXPECT_EQ(none.err, "No reader present (USB 5131:2007).\n");
+    EXPECT_EQ(RunConfig({"--simulate=absent", "--lang", "zh", "list"}).err, "没有读卡器(USB 5131:2007)。\n");
+    const ProgramRun noneJson = RunConfig({"--simulate=absent", "--json", "list"});
+    EXPECT_EQ(noneJson.exitStatus, 3);
+    EXPECT_EQ(JsonOf(noneJson), (nlohmann::json{{"readers", nlohmann::json::array()}})) << noneJson.out;
+    const ProgramRun elsewhereList = RunConfig({"--simulate", "--device", "/dev/hidraw9", "list"});
+    EXPECT_EQ(elsewhereList.out, "");
+    EXPECT_EQ(elsewhereList.exitStatus, 3);
 
     EXPECT_EQ(RunConfig({"--simulate", "--device", "sim:0", "version"}).exitStatus, 0);
     const ProgramRun elsewhere = RunConfig({"--simulate", "--device", "/dev/hidraw9", "--lang", "en", "version"});
@@ -516,6 +524,26 @@ TEST(CliDoctor, NeverWritesAndTellsEachNodesFacts)
     EXPECT_EQ(json["nodes"][0]["acl_user"], false);
     EXPECT_EQ(json["nodes"][0]["collections"][0]["role"], "denied");
     EXPECT_EQ(json["selected"], nullptr);
+}
+
+// A simulated report says it is one, first, and a package user is never sent to a file of the
+// source tree alone.
+TEST(CliDoctor, ASimulatedReportSaysSoAndNamesTheRemedyForAPackage)
+{
+    const ProgramRun run = RunConfig({"--simulate=denied", "--lang", "en", "doctor"});
+    const Lines lines = SplitLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "Simulated: the reader, its nodes, the udev rules and the user; nothing below was read from this machine.");
+    EXPECT_TRUE(SplitLines(RunConfig({"--simulate", "--lang", "zh", "doctor"}).out).front().starts_with("模拟:"));
+    const std::size_t remedy = run.out.find("Remedy: install the rule: ");
+    ASSERT_NE(remedy, std::string::npos) << run.out;
+    const std::size_t reinstall = run.out.find("apt-get install --reinstall ovrin-setup", remedy);
+    const std::size_t tree = run.out.find("in a source tree", remedy);
+    EXPECT_NE(reinstall, std::string::npos) << run.out;
+    EXPECT_LT(reinstall, run.out.find("packaging/70-ovrin-reader.rules", remedy));
+    EXPECT_LT(tree, run.out.find("packaging/70-ovrin-reader.rules", remedy));
+    EXPECT_EQ(JsonOf(RunConfig({"--simulate", "--json", "doctor"}))["simulated"], true);
 }
 
 TEST(Cli, GlobalOptionsMayFollowTheCommand)
