@@ -64,21 +64,21 @@ Lines Join(std::initializer_list<Lines> parts)
 }
 
 const Lines kVersionEn = Join({kFoundEn, {"Set Command OK!", "SIM-V1.2", "Information: SIM-V1.2"}});
-const Lines kVersionZh = Join({kFoundZh, {"发送命令数据成功", "SIM-V1.2", "Information: SIM-V1.2"}});
+const Lines kVersionZh = Join({kFoundZh, {"发送命令数据成功", "SIM-V1.2", "信息: SIM-V1.2"}});
 const Lines kWriteTimeoutVersionEn = Join({kFoundEn, {"Error: Send data timeout!", "Receive data timeout!"}});
-const Lines kWriteTimeoutVersionZh = Join({kFoundZh, {"Error: 发送数据超时", "接收数据超时"}});
+const Lines kWriteTimeoutVersionZh = Join({kFoundZh, {"错误: 发送数据超时", "接收数据超时"}});
 
 const std::vector<OutcomeCase> kOutcomes = {
     {"VersionRead", "", {"version"}, 0, "SIM-V1.2\n", kVersionEn, kVersionZh},
     {"DefaultAccepted", "", {"default"}, 0, "accepted\n",
      Join({kVersionEn, {"Send data success", "Set format OK!", "Information: Set format OK!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令成功", "Information: 设置命令成功"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令成功", "信息: 设置命令成功"}})},
     {"SetAccepted", "", {"set", "--ss1", "", "--tracks", "13", "--cr", "2"}, 0, "accepted\n",
      Join({kVersionEn, {"Send data success", "Set format OK!", "Information: Set format OK!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令成功", "Information: 设置命令成功"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令成功", "信息: 设置命令成功"}})},
     {"SetRefused", "refuse", {"set", "--tracks", "1"}, 1, "refused\n",
      Join({kVersionEn, {"Send data success", "Set format failed!", "ERROR: Set format failed!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令失败", "ERROR: 设置命令失败"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令失败", "错误: 设置命令失败"}})},
     {"DefaultWithoutVerdict", "no-verdict", {"default"}, 1, "none\n", Join({kVersionEn, {"Send data success"}}),
      Join({kVersionZh, {"发送数据成功"}})},
     {"VersionWithoutReader", "absent", {"version"}, 3, "", {"Device disconnected!", "No device connected!"},
@@ -88,22 +88,22 @@ const std::vector<OutcomeCase> kOutcomes = {
     {"VersionWriteTimeout", "write-timeout", {"version"}, 4, "", kWriteTimeoutVersionEn, kWriteTimeoutVersionZh},
     {"DefaultWriteTimeout", "write-timeout", {"default"}, 4, "",
      Join({kWriteTimeoutVersionEn, {"Send data timeout!", "Receive data timeout", "ERROR: Receive data timeout"}}),
-     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "错误: 接收数据超时"}})},
     {"VersionReadTimeout", "read-timeout", {"version"}, 4, "",
      Join({kFoundEn, {"Set Command OK!", "Receive data timeout!"}}), Join({kFoundZh, {"发送命令数据成功", "接收数据超时"}})},
     {"DefaultReadTimeout", "read-timeout", {"default"}, 4, "",
      Join({kFoundEn,
            {"Set Command OK!", "Receive data timeout!", "Send data success", "Receive data timeout",
             "ERROR: Receive data timeout"}}),
-     Join({kFoundZh, {"发送命令数据成功", "接收数据超时", "发送数据成功", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kFoundZh, {"发送命令数据成功", "接收数据超时", "发送数据成功", "接收数据超时", "错误: 接收数据超时"}})},
     // A reader that vanished is reported as the timeouts are, never as a success.
     {"VersionUnplugged", "unplug", {"version"}, 4, "", kWriteTimeoutVersionEn, kWriteTimeoutVersionZh},
     {"DefaultUnplugged", "unplug", {"default"}, 4, "",
      Join({kWriteTimeoutVersionEn, {"Send data timeout!", "Receive data timeout", "ERROR: Receive data timeout"}}),
-     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "错误: 接收数据超时"}})},
     {"VersionTextOfItsOwn", "version=中文V2", {"version"}, 0, "中文V2\n",
      Join({kFoundEn, {"Set Command OK!", "中文V2", "Information: 中文V2"}}),
-     Join({kFoundZh, {"发送命令数据成功", "中文V2", "Information: 中文V2"}})},
+     Join({kFoundZh, {"发送命令数据成功", "中文V2", "信息: 中文V2"}})},
 };
 
 class CliOutcome : public ::testing::TestWithParam<std::tuple<OutcomeCase, bool>> {};
