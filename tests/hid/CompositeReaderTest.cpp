@@ -49,6 +49,12 @@ struct CompositeCase {
     std::string writtenTo;  // the only path written to; empty: nothing written
 };
 
+// Named in test listings and failures by its case name, not by its bytes.
+void PrintTo(const CompositeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const std::string kVendor = "/dev/hidraw2";
 const std::string kKeyboard = "/dev/hidraw1";
 
