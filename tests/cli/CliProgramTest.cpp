@@ -137,7 +137,7 @@ TEST(Cli, AccessDeniedIsSaidOnceAfterTheSearchTexts)
         ASSERT_EQ(lines.size(), 3U) << run.err;
         EXPECT_EQ(lines[0], std::string(language) == "en" ? "Device disconnected!" : "设备未连接!");
         EXPECT_EQ(lines[1], std::string(language) == "en" ? "No device connected!" : "设备尚未连接!");
-        EXPECT_TRUE(lines[2].starts_with("Error: ")) << lines[2];
+        EXPECT_TRUE(lines[2].starts_with(std::string(language) == "en" ? "Error: " : "错误: ")) << lines[2];
         EXPECT_NE(lines[2].find("sim:0"), std::string::npos);
         EXPECT_NE(lines[2].find(kAccessRemedyMarkers.back()), std::string::npos);
     }
