@@ -39,9 +39,11 @@ struct ProblemText {
     Bilingual text;
 };
 
-// The package installs the rule itself; from a source tree it is packaging/70-ovrin-reader.rules.
+// The package installs the rule itself, so a package user reinstalls it; only a source tree has
+// packaging/70-ovrin-reader.rules, and the text says so.
 constexpr std::string_view kRuleSteps =
-    "sudo install -m 644 packaging/70-ovrin-reader.rules /etc/udev/rules.d/ && sudo udevadm control "
+    "sudo apt-get install --reinstall ovrin-setup puts it in /usr/lib/udev/rules.d; in a source tree, sudo "
+    "install -m 644 packaging/70-ovrin-reader.rules /etc/udev/rules.d/; then sudo udevadm control "
     "--reload-rules && sudo udevadm trigger";
 
 // One line each: what is wrong, then what to do about it.

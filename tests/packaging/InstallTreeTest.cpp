@@ -226,7 +226,9 @@ TEST_F(InstallTree, MetainfoPassesTheValidator)
     EXPECT_EQ(result.out.find("E: "), std::string::npos) << result.out;
 }
 
-TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
+// Rendered as a user's locale renders them, plain ASCII or UTF-8: no warning, and no byte in the
+// text that is not a printable character (a stray form feed shows as "R,P" where "," was meant).
+TEST_F(InstallTree, ManPagesRenderCleanlyInEveryLocale)
 {
     if (!FindProgram("man")) {
         GTEST_SKIP() << "man is not installed (man-db)";
@@ -235,15 +237,30 @@ TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
     if (kBuildsGui) {
         names.push_back("ovrin-setup");
     }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const std::optional<fs::path> page = FindManPage(At(""), name);
-        ASSERT_TRUE(page.has_value());
-        const ProcessResult result = RunProgram({"man", "--warnings", "-E", "UTF-8", "-l", page->string()}, Scratch(),
-                                         {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}, {"MANPAGER", "cat"}});
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
-        EXPECT_NE(result.out.find("EXIT STATUS"), std::string::npos);
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + " in " + locale);
+            const std::optional<fs::path> page = FindManPage(At(""), name);
+            ASSERT_TRUE(page.has_value());
+            const ProcessResult result =
+                RunProgram({"man", "--warnings", "-l", page->string()}, Scratch(),
+                           {{"MANWIDTH", "80"}, {"LC_ALL", locale}, {"LANG", locale}, {"MANPAGER", "cat"}});
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.err, "");
+            EXPECT_NE(result.out.find("EXIT STATUS"), std::string::npos);
+            const bool ascii = locale == "C";
+            for (std::size_t i = 0; i < result.out.size(); ++i) {
+                const auto c = static_cast<unsigned char>(result.out[i]);
+                const auto next = i + 1 < result.out.size() ? static_cast<unsigned char>(result.out[i + 1]) : 0;
+                const bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;  // U+0080..U+009F as UTF-8
+                const bool shown = c == '\n' || (c >= 0x20 && c != 0x7F && (c < 0x80 || !ascii) && !c1);
+                EXPECT_TRUE(shown) << "byte " << int(c) << " at " << i;
+                if (!shown) break;
+            }
+            if (name == "ovrin-config") {
+                EXPECT_NE(result.out.find("interface=N, usage=page:usage,"), std::string::npos) << result.out;
+            }
+        }
     }
 }
 

@@ -73,7 +73,7 @@ TEST(DisplayCheck, SaysSoInOneLineInEitherLanguageNamingTheHeadlessWay)
             const std::string text = NoDisplayText(finding, language);
             SCOPED_TRACE(text);
             EXPECT_TRUE(text.starts_with("ovrin-setup")) << text;
-            EXPECT_NE(text.find("ovrin-config --simulate"), std::string::npos);
+            EXPECT_NE(text.find("ovrin-config --simulate version"), std::string::npos);  // a command that runs
             for (const char c : text) {
                 EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control character";
             }
@@ -102,7 +102,7 @@ TEST(DisplayCheck, ProgramWithoutADisplayEndsWithOneLineAndStatus1)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << locale;
         EXPECT_EQ(process.exitCode(), 1) << locale;
         EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains("ovrin-config --simulate")) << err.toStdString();
+        EXPECT_TRUE(err.contains("ovrin-config --simulate version")) << err.toStdString();
         EXPECT_EQ(err.contains("显示器"), std::string_view(locale).starts_with("zh")) << err.toStdString();
     }
 }
