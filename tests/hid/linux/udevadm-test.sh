@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # The rule and its helper end to end: udevadm test on a stand-in sysfs of a composite reader, in a
-# mount namespace of its own (a tmpfs over /sys and over udev's rule folders), so that the
+# mount namespace of its own (a tmpfs over /sys, /run and udev's rule folders), so that the
 # machine's devices and rules are not touched. The configuration interface must get the uaccess
 # tag and the keyboard interface none. Gives 77 (skipped) where the machine does not allow it.
 # Arguments: the helper program, the rule's source, the two descriptors as hex files.
@@ -16,6 +16,8 @@ if [ "${OVRIN_IN_NAMESPACE:-}" != 1 ]; then
   exec env OVRIN_IN_NAMESPACE=1 unshare -m --propagation private "$0" "$@"
 fi
 mount -t tmpfs none /sys
+# udevadm test keeps its database in /run/udev: a tmpfs of its own, so nothing is left behind.
+mount -t tmpfs none /run
 for dir in /etc/udev/rules.d /run/udev/rules.d /usr/local/lib/udev/rules.d /usr/lib/udev/rules.d; do
   [ -d "$dir" ] && mount -t tmpfs none "$dir"
 done
@@ -46,18 +48,21 @@ vendor=$(node 1 2 "$vendor_hex")
 keyboard=$(node 0 1 "$keyboard_hex")
 export SYSTEMD_DEVICE_VERIFY_SYSFS=0  # the stand-in is a tmpfs, not sysfs
 status=0
+rm -rf /run/udev  # each run a fresh add, no record of an earlier one
 out=$(udevadm test --action=add "$vendor" 2>&1) || true
-if ! grep -q 'OVRIN_READER_ROLE=configuration' <<<"$out" || ! grep -Eq '^(TAGS|CURRENT_TAGS)=.*:uaccess:' <<<"$out"; then
+if ! grep -q 'OVRIN_READER_ROLE=configuration' <<<"$out" || ! grep -Eq '^CURRENT_TAGS=.*:uaccess:' <<<"$out"; then
   echo "the configuration interface did not get uaccess:"; echo "$out"; status=1
 fi
+rm -rf /run/udev
 out=$(udevadm test --action=add "$keyboard" 2>&1) || true
-if ! grep -q 'OVRIN_READER_ROLE=keyboard' <<<"$out" || grep -Eq '^(TAGS|CURRENT_TAGS)=.*uaccess' <<<"$out"; then
+if ! grep -q 'OVRIN_READER_ROLE=keyboard' <<<"$out" || grep -Eq '^CURRENT_TAGS=.*:uaccess:' <<<"$out"; then
   echo "the keyboard interface got uaccess, or no role:"; echo "$out"; status=1
 fi
 # Without its helper the rule grants nothing.
 sed "s|@OVRIN_ROLE_HELPER@|/nonexistent/ovrin-reader-role|" "$rule" >/etc/udev/rules.d/70-ovrin-reader.rules
+rm -rf /run/udev  # each run a fresh add, no record of an earlier one
 out=$(udevadm test --action=add "$vendor" 2>&1) || true
-if grep -Eq '^(TAGS|CURRENT_TAGS)=.*uaccess' <<<"$out"; then
+if grep -Eq '^CURRENT_TAGS=.*:uaccess:' <<<"$out"; then
   echo "without its helper the rule still granted uaccess:"; echo "$out"; status=1
 fi
 sed "s|@OVRIN_ROLE_HELPER@|$helper|" "$rule" >/etc/udev/rules.d/70-ovrin-reader.rules
