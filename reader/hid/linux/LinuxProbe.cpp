@@ -258,9 +258,13 @@ void LinuxProbe::GrantOf(NodeFacts& facts, const std::string& node, const std::o
         return;
     }
     facts.grantNote = rule->helper;
+    if (rule->helper.empty()) {  // an older rule, which tags every node without asking a helper
+        facts.grant = Grant::NotApplied;
+        return;
+    }
     std::error_code error;
     const auto status = fs::status(m_root + rule->helper, error);
-    const bool runnable = !rule->helper.empty() && !error && fs::is_regular_file(status) &&
+    const bool runnable = !error && fs::is_regular_file(status) &&
                           (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
     if (!runnable) {
         facts.grant = Grant::HelperMissing;

@@ -334,7 +334,9 @@ TEST_P(DoctorOnATree, GivesTheVerdictAndTheFirstCauseOfEachProblem)
         EXPECT_EQ(facts.accessError, shape.denied ? EACCES : 0);
         EXPECT_EQ(facts.uaccess, shape.tagged);
         EXPECT_EQ(facts.userAcl, shape.acl == kSeatAcl);
-        if (!GetParam().grants.empty()) EXPECT_EQ(facts.grant, GetParam().grants.at(i));
+        if (!GetParam().grants.empty()) {
+            EXPECT_EQ(facts.grant, GetParam().grants.at(i));
+        }
     }
 }
 
