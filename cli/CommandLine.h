@@ -7,17 +7,16 @@
 #include <span>
 #include <string>
 
+#include "cli/CommandTable.h"
 #include "reader/FormatSettings.h"
 #include "reader/ReaderLink.h"
 #include "reader/SimulatedReader.h"
 
 namespace ovrin::cli {
 
-enum class Command { List, Doctor, Version, Set, Default, Frame, Descriptor, Swipe };
-
 // What one run of ovrin-config is asked to do.
 struct Request {
-    Command command = Command::List;
+    const CommandSpec* command = nullptr;     // its row of CommandTable()
     std::optional<SimulatedFaults> simulate;  // set: the simulated reader with these faults
     std::optional<std::string> devicePath;    // set: only this path is searched
     Language language = Language::English;

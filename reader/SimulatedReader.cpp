@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <charconv>
 #include <deque>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -73,21 +74,99 @@ FormatSettings FormatFromFrame(const std::array<std::uint8_t, kSetFormatFrameLen
 
 }  // namespace
 
+namespace {
+
+using FaultResult = std::expected<void, std::string>;
+
+template <bool SimulatedFaults::*Field>
+FaultResult Switch(std::string_view /*name*/, std::string_view /*value*/, SimulatedFaults& faults)
+{
+    faults.*Field = true;
+    return {};
+}
+
+FaultResult Version(std::string_view /*name*/, std::string_view value, SimulatedFaults& faults)
+{
+    faults.versionText = std::string(value);
+    return {};
+}
+
+template <std::size_t SimulatedFaults::*Field>
+FaultResult Length(std::string_view name, std::string_view value, SimulatedFaults& faults)
+{
+    const auto length = ParseLength(name, value);
+    if (!length) return std::unexpected(length.error());
+    faults.*Field = *length;
+    return {};
+}
+
+FaultResult Swipe(std::string_view /*name*/, std::string_view value, SimulatedFaults& faults)
+{
+    return AddSwipeFault(value, faults.swipe);
+}
+
+constexpr SimulatedFaultName kFaultNames[] = {
+    {"absent", {}, {}, &Switch<&SimulatedFaults::absent>},
+    {"denied", {}, {}, &Switch<&SimulatedFaults::denied>},
+    {"refuse", {}, {}, &Switch<&SimulatedFaults::refuse>},
+    {"no-verdict", {}, {}, &Switch<&SimulatedFaults::noVerdict>},
+    {"write-timeout", {}, {}, &Switch<&SimulatedFaults::writeTimeout>},
+    {"read-timeout", {}, {}, &Switch<&SimulatedFaults::readTimeout>},
+    {"unplug", {}, {}, &Switch<&SimulatedFaults::unplug>},
+    {"composite", {}, {}, &Switch<&SimulatedFaults::composite>},
+    {"version", "TEXT", {}, &Version},
+    {"out-len", "N", {}, &Length<&SimulatedFaults::outputLength>},
+    {"in-len", "N", {}, &Length<&SimulatedFaults::inputLength>},
+    {"swipe", "FAULT", kSwipeFaultNames, &Swipe},
+};
+
+const SimulatedFaultName* FindFault(std::string_view name, bool takesValue)
+{
+    const auto* const it = std::ranges::find_if(
+        kFaultNames, [&](const SimulatedFaultName& f) { return f.name == name && f.value.empty() != takesValue; });
+    return it == std::end(kFaultNames) ? nullptr : it;
+}
+
+// "version, out-len, in-len and swipe".
+std::string FaultsTakingAValue()
+{
+    std::vector<std::string_view> names;
+    for (const SimulatedFaultName& fault : kFaultNames) {
+        if (!fault.value.empty()) names.push_back(fault.name);
+    }
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? " and " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
+}  // namespace
+
+std::span<const SimulatedFaultName> SimulatedFaultNames()
+{
+    return kFaultNames;
+}
+
+std::string SimulatedFaultList(std::optional<std::string_view> choicesLead)
+{
+    std::string text;
+    for (const SimulatedFaultName& fault : kFaultNames) {
+        if (!text.empty()) text += ", ";
+        text += fault.name;
+        if (!fault.value.empty()) text += "=" + std::string(fault.value);
+        if (choicesLead && !fault.choices.empty()) {
+            text += " (" + std::string(*choicesLead) + std::string(fault.choices) + ")";
+        }
+    }
+    return text;
+}
+
 std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList)
 {
     SimulatedFaults faults;
     if (commaList.empty()) return faults;
-
-    const std::array<std::pair<std::string_view, bool SimulatedFaults::*>, 8> kSwitches = {{
-        {"absent", &SimulatedFaults::absent},
-        {"denied", &SimulatedFaults::denied},
-        {"refuse", &SimulatedFaults::refuse},
-        {"no-verdict", &SimulatedFaults::noVerdict},
-        {"write-timeout", &SimulatedFaults::writeTimeout},
-        {"read-timeout", &SimulatedFaults::readTimeout},
-        {"unplug", &SimulatedFaults::unplug},
-        {"composite", &SimulatedFaults::composite},
-    }};
 
     std::size_t start = 0;
     while (start <= commaList.size()) {
@@ -103,26 +182,15 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
             return std::unexpected(std::string("empty simulated fault in \"") + std::string(commaList) +
                                    "\"");
         }
-        if (equals == std::string_view::npos) {
-            const auto* const it = std::ranges::find(kSwitches, name, &decltype(kSwitches)::value_type::first);
-            if (it == kSwitches.end()) {
-                return std::unexpected("unknown simulated fault \"" + std::string(fault) +
-                                       "\" (known: absent, denied, refuse, no-verdict, write-timeout, "
-                                       "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, swipe=FAULT)");
-            }
-            faults.*(it->second) = true;
-        } else if (name == "version") {
-            faults.versionText = std::string(value);
-        } else if (name == "swipe") {
-            if (auto added = AddSwipeFault(value, faults.swipe); !added) return std::unexpected(added.error());
-        } else if (name == "out-len" || name == "in-len") {
-            const auto length = ParseLength(name, value);
-            if (!length) return std::unexpected(length.error());
-            (name == "out-len" ? faults.outputLength : faults.inputLength) = *length;
-        } else {
-            return std::unexpected("unknown simulated fault \"" + std::string(fault) +
-                                   "\" (only version, out-len, in-len and swipe take a value)");
+        const bool takesValue = equals != std::string_view::npos;
+        const SimulatedFaultName* const known = FindFault(name, takesValue);
+        if (known == nullptr) {
+            return std::unexpected("unknown simulated fault \"" + std::string(fault) + "\" (" +
+                                   (takesValue ? "only " + FaultsTakingAValue() + " take a value"
+                                               : "known: " + SimulatedFaultList()) +
+                                   ")");
         }
+        if (auto applied = known->apply(name, value, faults); !applied) return std::unexpected(applied.error());
     }
     return faults;
 }

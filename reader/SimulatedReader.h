@@ -7,6 +7,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,23 @@ struct SimulatedFaults {
 
     friend bool operator==(const SimulatedFaults&, const SimulatedFaults&) = default;
 };
+
+// One fault as --simulate names it: a switch ("absent") or one that takes a value
+// ("version=TEXT"). The table of them drives the parse, its error texts and both help texts.
+struct SimulatedFaultName {
+    std::string_view name;     // "absent", "version"
+    std::string_view value;    // what the value is called in help ("TEXT", "N"); empty: a switch
+    std::string_view choices;  // the names the value may take, for help; empty: any value
+    // Turns the fault on; an error names the bad value.
+    std::expected<void, std::string> (*apply)(std::string_view name, std::string_view value, SimulatedFaults&);
+};
+
+// Every fault, in the order the texts name them.
+std::span<const SimulatedFaultName> SimulatedFaultNames();
+
+// "absent, denied, …, version=TEXT, …, swipe=FAULT". With choicesLead, a fault whose value is one
+// of a few names lists them after it: "swipe=FAULT (LEADfactory, caps, …)".
+std::string SimulatedFaultList(std::optional<std::string_view> choicesLead = std::nullopt);
 
 // "absent,read-timeout,version=V2,out-len=8": faults separated by commas; "" is healthy.
 // Lengths are 0 to 65535, as the platform's report lengths are 16-bit.

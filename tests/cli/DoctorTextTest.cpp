@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace ovrin::cli {
 namespace {
 
@@ -38,6 +40,9 @@ struct GrantCase {
     std::string english;
     std::string chinese;
 };
+
+void PrintTo(const GrantCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::vector<GrantCase> kGrants = {
     {"Granted", Grant::Granted, "configuration", "granted to the seat: the configuration interface",
@@ -96,6 +101,9 @@ struct WindowsCase {
     std::string english;
     std::string chinese;
 };
+
+void PrintTo(const WindowsCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::string kPath = R"(\\?\hid#vid_5131&pid_2007&mi_01#7&1&0&0000#{4d1e55b2-f16f-11cf-88cb-001111000030})";
 

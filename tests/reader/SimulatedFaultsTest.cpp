@@ -62,5 +62,39 @@ TEST(ParseSimulatedFaults, BadListsNameTheProblem)
     }
 }
 
+TEST(SimulatedFaultNames, ListedInTheTablesOrderWithTheirValues)
+{
+    EXPECT_EQ(SimulatedFaultList(), "absent, denied, refuse, no-verdict, write-timeout, read-timeout, unplug, composite, "
+                                    "version=TEXT, out-len=N, in-len=N, swipe=FAULT");
+    EXPECT_EQ(SimulatedFaultList("as: "),
+              "absent, denied, refuse, no-verdict, write-timeout, read-timeout, unplug, composite, version=TEXT, "
+              "out-len=N, in-len=N, swipe=FAULT (as: " + std::string(kSwipeFaultNames) + ")");
+}
+
+// Each name of the table parses as what it is, and the errors name the faults as the table has them.
+TEST(SimulatedFaultNames, EachNameIsASwitchOrTakesAValue)
+{
+    const std::string known = "(known: " + SimulatedFaultList() + ")";
+    const std::string takingValues = "(only version, out-len, in-len and swipe take a value)";
+    for (const SimulatedFaultName& fault : SimulatedFaultNames()) {
+        const std::string name(fault.name);
+        SCOPED_TRACE(name);
+        const auto bare = ParseSimulatedFaults(name);
+        const auto valued = ParseSimulatedFaults(name + "=1");
+        if (fault.value.empty()) {
+            ASSERT_TRUE(bare) << bare.error();
+            EXPECT_NE(*bare, SimulatedFaults{});
+            ASSERT_FALSE(valued);
+            EXPECT_EQ(valued.error(), "unknown simulated fault \"" + name + "=1\" " + takingValues);
+        } else {
+            ASSERT_FALSE(bare);
+            EXPECT_EQ(bare.error(), "unknown simulated fault \"" + name + "\" " + known);
+            const auto typical = ParseSimulatedFaults(name + "=" + (fault.choices.empty() ? "8" : "caps"));
+            ASSERT_TRUE(typical) << typical.error();
+            EXPECT_NE(*typical, SimulatedFaults{});
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ovrin

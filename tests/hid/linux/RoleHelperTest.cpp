@@ -3,6 +3,8 @@
 // gives the node, on every real device's descriptor and on the composite reader's interfaces;
 // and the rule, read as udev reads it, tags the configuration interface only.
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,6 +34,9 @@ struct DescriptorCase {
     std::string name;
     Bytes bytes;
 };
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
+
 
 std::vector<DescriptorCase> AllDescriptors()
 {

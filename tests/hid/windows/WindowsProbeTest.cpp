@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cerrno>
 #include <map>
 
@@ -30,6 +32,9 @@ struct ProbeCase {
     std::vector<Problem> problems;
     DoctorVerdict verdict;
 };
+
+void PrintTo(const ProbeCase& c, std::ostream* os) { *os << c.name; }
+
 
 const std::vector<ProbeCase> kCases = {
     {"NoReader", false, false, ERROR_SUCCESS, {Problem::NoReader}, DoctorVerdict::Absent},
