@@ -19,13 +19,13 @@ constexpr std::uint8_t kAccepted = 'Y';
 constexpr std::uint8_t kRefused = 'N';
 constexpr std::uint8_t kNoVerdict = '?';
 
-std::expected<std::size_t, std::string> ParseLength(std::string_view name, std::string_view value)
+expected<std::size_t, std::string> ParseLength(std::string_view name, std::string_view value)
 {
     std::size_t length = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
     if (value.empty() || error != std::errc{} || end != value.data() + value.size() ||
         length > std::numeric_limits<std::uint16_t>::max()) {
-        return std::unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
+        return unexpected("simulated fault " + std::string(name) + "=" + std::string(value) +
                                ": expected a report length from 0 to 65535");
     }
     return length;
@@ -76,7 +76,7 @@ FormatSettings FormatFromFrame(const std::array<std::uint8_t, kSetFormatFrameLen
 
 namespace {
 
-using FaultResult = std::expected<void, std::string>;
+using FaultResult = expected<void, std::string>;
 
 template <bool SimulatedFaults::*Field>
 FaultResult Switch(std::string_view /*name*/, std::string_view /*value*/, SimulatedFaults& faults)
@@ -95,7 +95,7 @@ template <std::size_t SimulatedFaults::*Field>
 FaultResult Length(std::string_view name, std::string_view value, SimulatedFaults& faults)
 {
     const auto length = ParseLength(name, value);
-    if (!length) return std::unexpected(length.error());
+    if (!length) return unexpected(length.error());
     faults.*Field = *length;
     return {};
 }
@@ -122,7 +122,7 @@ constexpr SimulatedFaultName kFaultNames[] = {
 
 const SimulatedFaultName* FindFault(std::string_view name, bool takesValue)
 {
-    const auto* const it = std::ranges::find_if(
+    const auto* const it = ranges::find_if(
         kFaultNames, [&](const SimulatedFaultName& f) { return f.name == name && f.value.empty() != takesValue; });
     return it == std::end(kFaultNames) ? nullptr : it;
 }
@@ -163,7 +163,7 @@ std::string SimulatedFaultList(std::optional<std::string_view> choicesLead)
     return text;
 }
 
-std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList)
+expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList)
 {
     SimulatedFaults faults;
     if (commaList.empty()) return faults;
@@ -179,18 +179,18 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
         const std::string_view value = equals == std::string_view::npos ? std::string_view{}
                                                                         : fault.substr(equals + 1);
         if (fault.empty()) {
-            return std::unexpected(std::string("empty simulated fault in \"") + std::string(commaList) +
+            return unexpected(std::string("empty simulated fault in \"") + std::string(commaList) +
                                    "\"");
         }
         const bool takesValue = equals != std::string_view::npos;
         const SimulatedFaultName* const known = FindFault(name, takesValue);
         if (known == nullptr) {
-            return std::unexpected("unknown simulated fault \"" + std::string(fault) + "\" (" +
+            return unexpected("unknown simulated fault \"" + std::string(fault) + "\" (" +
                                    (takesValue ? "only " + FaultsTakingAValue() + " take a value"
                                                : "known: " + SimulatedFaultList()) +
                                    ")");
         }
-        if (auto applied = known->apply(name, value, faults); !applied) return std::unexpected(applied.error());
+        if (auto applied = known->apply(name, value, faults); !applied) return unexpected(applied.error());
     }
     return faults;
 }
@@ -244,7 +244,7 @@ class SimulatedDevice final : public HidDevice {
 public:
     explicit SimulatedDevice(std::shared_ptr<SimulatedState> state) : m_state(std::move(state)) {}
 
-    std::expected<ReportLengths, std::string> Lengths() override
+    expected<ReportLengths, std::string> Lengths() override
     {
         return ReportLengths{m_state->faults.inputLength, m_state->faults.outputLength, 0, false};
     }
@@ -295,7 +295,7 @@ class SimulatedKeyboard final : public HidDevice {
 public:
     explicit SimulatedKeyboard(std::shared_ptr<SimulatedState> state) : m_state(std::move(state)) {}
 
-    std::expected<ReportLengths, std::string> Lengths() override
+    expected<ReportLengths, std::string> Lengths() override
     {
         return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
     }
@@ -325,7 +325,7 @@ SimulatedTransport::SimulatedTransport(SimulatedFaults faults)
 
 SimulatedTransport::~SimulatedTransport() = default;
 
-std::expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enumerate(
+expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enumerate(
     std::uint16_t vendorId, std::uint16_t productId)
 {
     std::vector<HidDeviceInfo> devices;
@@ -355,14 +355,14 @@ std::expected<std::vector<HidDeviceInfo>, std::string> SimulatedTransport::Enume
     return devices;
 }
 
-std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(const std::string& path)
+expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(const std::string& path)
 {
     const bool keyboard = m_state->faults.composite && path == kSimulatedKeyboardPath;
     if (m_state->faults.absent || m_state->vanished || (path != kSimulatedPath && !keyboard)) {
-        return std::unexpected(OpenError{OpenFailure::Gone, "no simulated reader at " + path});
+        return unexpected(OpenError{OpenFailure::Gone, "no simulated reader at " + path});
     }
     if (m_state->faults.denied) {
-        return std::unexpected(OpenError{OpenFailure::PermissionDenied, "permission denied: " + path});
+        return unexpected(OpenError{OpenFailure::PermissionDenied, "permission denied: " + path});
     }
     if (keyboard) return std::make_unique<SimulatedKeyboard>(m_state);
     ++m_state->openCount;
@@ -371,12 +371,12 @@ std::expected<std::unique_ptr<HidDevice>, OpenError> SimulatedTransport::Open(co
     return std::make_unique<SimulatedDevice>(m_state);
 }
 
-std::expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const std::string& path)
+expected<ReportLengths, std::string> SimulatedTransport::LengthsOf(const std::string& path)
 {
     if (m_state->faults.composite && path == kSimulatedKeyboardPath) {
         return ReportLengths{kSimulatedKeyboardInputLength, kSimulatedKeyboardOutputLength, 0, false};
     }
-    if (path != kSimulatedPath) return std::unexpected("no simulated reader at " + path);
+    if (path != kSimulatedPath) return unexpected("no simulated reader at " + path);
     return ReportLengths{m_state->faults.inputLength, m_state->faults.outputLength, 0, false};
 }
 

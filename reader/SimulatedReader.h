@@ -4,7 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <memory>
 #include <optional>
 #include <span>
@@ -57,7 +57,7 @@ struct SimulatedFaultName {
     std::string_view value;    // what the value is called in help ("TEXT", "N"); empty: a switch
     std::string_view choices;  // the names the value may take, for help; empty: any value
     // Turns the fault on; an error names the bad value.
-    std::expected<void, std::string> (*apply)(std::string_view name, std::string_view value, SimulatedFaults&);
+    expected<void, std::string> (*apply)(std::string_view name, std::string_view value, SimulatedFaults&);
 };
 
 // Every fault, in the order the texts name them.
@@ -69,7 +69,7 @@ std::string SimulatedFaultList(std::optional<std::string_view> choicesLead = std
 
 // "absent,read-timeout,version=V2,out-len=8": faults separated by commas; "" is healthy.
 // Lengths are 0 to 65535, as the platform's report lengths are 16-bit.
-std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList);
+expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view commaList);
 
 struct SimulatedState;
 
@@ -82,10 +82,10 @@ public:
     SimulatedTransport(const SimulatedTransport&) = delete;
     SimulatedTransport& operator=(const SimulatedTransport&) = delete;
 
-    std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
+    expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                    std::uint16_t productId) override;
-    std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
-    std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
+    expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+    expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
 
     // For tests and demos.
     int OpenCount() const;
