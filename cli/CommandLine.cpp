@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::string_view kProgram = "ovrin-config";
 constexpr int kExitUsage = 2;
+constexpr int kMaxCount = 100000;
 
 struct SentinelOption {
     std::string_view name;
@@ -167,6 +168,8 @@ std::string Footer()
            "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
            "             or, for doctor, a reader present but unusable.\n"
            "             swipe: 0 matches; 1 does not match or cannot verify; 4 no swipe before the timeout.\n"
+           "             --all and watch: the worst of the readers', in the order 4, 3, 1, 0; watch: 3 when no\n"
+           "             reader came, or fewer than --count.\n"
            "The swipe is shown masked and never written to a log, the trace, a file or the JSON.\n"
            "When the reader does not work, start with: ovrin-config doctor";
 }
@@ -185,6 +188,7 @@ struct GlobalText {
     std::string language;
     bool trace = false;
     bool json = false;
+    bool all = false;
 };
 
 // The same for one command: its subcommand and what its options were given.
@@ -193,6 +197,8 @@ struct CommandText {
     FormatText format;
     std::string timeout;
     std::string file;
+    std::string count;
+    bool bell = false;
 };
 
 // "list, doctor, …".
@@ -223,7 +229,12 @@ void AddGlobalOptions(CLI::App& app, GlobalText& text)
         ->type_name("LANG")
         ->check(CLI::IsMember({"en", "zh"}));
     app.add_flag("--trace", text.trace, "write every report on standard error");
-    app.add_flag("--json", text.json, "print the result as one JSON object");
+    app.add_flag("--json", text.json, "print the result as one JSON object (with --all and watch, one per line)");
+    std::string allCommands;
+    for (const CommandSpec& command : CommandTable()) {
+        if (command.takesAll) allCommands += (allCommands.empty() ? "" : ", ") + std::string(command.name);
+    }
+    app.add_flag("--all", text.all, "every reader present, one after another, one line each (" + allCommands + ")");
 }
 
 // One subcommand for each row of the table, its options written into the text of the same index.
@@ -239,6 +250,10 @@ void AddCommands(CLI::App& app, std::span<CommandText> texts)
             text.app->add_option("--timeout", text.timeout, std::string(command.timeoutHelp))->type_name("S");
         }
         if (!command.fileHelp.empty()) text.app->add_option("FILE", text.file, std::string(command.fileHelp));
+        if (!command.countHelp.empty()) {
+            text.app->add_option("--count", text.count, std::string(command.countHelp))->type_name("N");
+        }
+        if (!command.bellHelp.empty()) text.app->add_flag("--bell", text.bell, std::string(command.bellHelp));
     }
     // Anything unknown is collected and named afterwards, rather than reported as a missing command.
     app.allow_extras();
@@ -282,6 +297,7 @@ std::expected<void, Stop> ApplyGlobalOptions(const CLI::App& app, const GlobalTe
     if (!text.language.empty()) request.language = text.language == "zh" ? Language::Chinese : Language::English;
     request.trace = text.trace;
     request.json = text.json;
+    request.all = text.all;
     if (app.count("--device") != 0) request.devicePath = text.devicePath;
     if (app.count("--simulate") != 0) {
         auto parsed = ParseSimulatedFaults(text.faults);
@@ -303,8 +319,27 @@ std::expected<void, Stop> ApplyCommandOptions(const CommandSpec& command, const 
         const auto timeout = SwipeTimeout(text.timeout);
         if (!timeout) return Usage("--timeout takes seconds from 0.1 to 3600, not \"" + text.timeout + "\"");
         request.swipeTimeout = *timeout;
+        request.timeout = *timeout;
     }
     if (!command.fileHelp.empty() && text.app->count("FILE") != 0) request.descriptorFile = text.file;
+    if (request.all && !command.takesAll) {
+        std::string names;
+        for (const CommandSpec& other : CommandTable()) {
+            if (other.takesAll) names += (names.empty() ? "" : ", ") + std::string(other.name);
+        }
+        return Usage("--all goes with " + names + ", not with " + std::string(command.name));
+    }
+    if (!command.countHelp.empty() && text.app->count("--count") != 0) {
+        int count = 0;
+        const auto [end, error] = std::from_chars(text.count.data(), text.count.data() + text.count.size(), count);
+        if (text.count.empty() || error != std::errc{} || end != text.count.data() + text.count.size() || count < 1 ||
+            count > kMaxCount) {
+            return Usage("--count takes a number of readers from 1 to " + std::to_string(kMaxCount) + ", not \"" +
+                         text.count + "\"");
+        }
+        request.count = count;
+    }
+    request.bell = text.bell;
     return {};
 }
 

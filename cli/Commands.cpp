@@ -15,6 +15,7 @@
 
 #include "cli/DoctorText.h"
 #include "cli/ExitStatus.h"
+#include "cli/Fleet.h"
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
 #include "cli/SwipeCommand.h"
@@ -117,6 +118,9 @@ public:
     int Send(HidTransport& transport);
     // The reader's transport, made when a command first asks for it.
     HidTransport& Reader();
+    // --all, watch, report (cli/Fleet.cpp), on the same transport, host and streams.
+    int Fleet(int (*command)(FleetRun&));
+    bool All() const { return m_request.all; }
 
 private:
     int DescriptorFromFile(const std::string& file);
@@ -154,16 +158,25 @@ constexpr CommandSpec kCommands[] = {
     {.name = "version",
      .help = "find the reader, print its firmware version text",
      .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
-     .run = [](Runner& run) { return run.Version(run.Reader()); }},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, false); }) : run.Version(run.Reader());
+     },
+     .takesAll = true},
     {.name = "set",
      .help = "find the reader, send FORMAT; fields not given keep factory values",
      .takesFormat = true, .timeoutHelp = {}, .fileHelp = {},
-     .run = [](Runner& run) { return run.Send(run.Reader()); }},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, true); }) : run.Send(run.Reader());
+     },
+     .takesAll = true},
     // Without FORMAT options the request holds the factory format.
     {.name = "default",
      .help = "find the reader, send the factory format",
      .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
-     .run = [](Runner& run) { return run.Send(run.Reader()); }},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, true); }) : run.Send(run.Reader());
+     },
+     .takesAll = true},
     {.name = "frame",
      .help = "print the set-format frame, no device needed",
      .takesFormat = true, .timeoutHelp = {}, .fileHelp = {},
@@ -178,6 +191,19 @@ constexpr CommandSpec kCommands[] = {
      .help = "print the report lengths from a HID report descriptor (raw or hex text); no FILE: the reader's own",
      .takesFormat = false, .timeoutHelp = {}, .fileHelp = "descriptor file, - for standard input",
      .run = [](Runner& run) { return run.Descriptor(); }},
+    // Polls the device list; FORMAT defaults to the factory format, as for set.
+    {.name = "watch",
+     .help = "set FORMAT on each reader as it is plugged in, one line per reader, then a summary",
+     .takesFormat = true, .timeoutHelp = "end after S seconds without a new reader (default: never)", .fileHelp = {},
+     .run = [](Runner& run) { return run.Fleet(&RunWatch); },
+     .takesAll = false, .countHelp = "end after N readers (default: never)",
+     .bellHelp = "ring the terminal's bell on each outcome: once when set, twice when not"},
+    // Never reads a swipe: nothing of a card can reach the file.
+    {.name = "report",
+     .help = "write a support report to send when asking for help: versions, system, interfaces with their "
+             "descriptors, doctor, a version query's trace; never card data",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = "file to write the report to (default: standard output)",
+     .run = [](Runner& run) { return run.Fleet(&RunReport); }},
 };
 
 }  // namespace
@@ -196,6 +222,23 @@ HidTransport& Runner::Reader()
     if (m_request.devicePath) m_transport = &m_filtered.emplace(*m_transport, *m_request.devicePath);
     if (m_request.trace) m_transport = &m_traced.emplace(*m_transport, m_streams.err);
     return *m_transport;
+}
+
+int Runner::Fleet(int (*command)(FleetRun&))
+{
+    HidTransport& transport = Reader();
+    FleetRun run{
+        m_request, m_transports, m_streams, m_options, m_host, transport,
+        [this](int status, const std::string& text, bool shown) { return Fail(status, text, shown); },
+        [this] { return m_host.LastText(); },
+        [](const InterfaceReport& report) { return ListLine(report); },
+        [](const InterfaceReport& report) { return ReaderJson(report); },
+        [this]() -> std::unique_ptr<SystemProbe> {
+            if (m_request.simulate) return MakeSimulatedProbe(*m_request.simulate);
+            return m_transports.probe ? m_transports.probe() : nullptr;
+        },
+    };
+    return command(run);
 }
 
 int Runner::Fail(int status, const std::string& text, bool alreadyShown)

@@ -96,6 +96,11 @@ public:
     {
         return unexpected("no report lengths for " + path + " without opening it");
     }
+    // The report descriptor of a listed path as the device gives it, where the backend can read it.
+    virtual expected<std::vector<std::uint8_t>, std::string> ReportDescriptor(const std::string& path)
+    {
+        return unexpected("no report descriptor for " + path + " on this platform");
+    }
 };
 
 }  // namespace ovrin
