@@ -182,18 +182,16 @@ TEST_F(InstallTree, UdevRuleGivesTheSeatAccessToTheReader)
             rules.push_back(line);
         }
     }
-    ASSERT_EQ(rules.size(), 1u);
-    std::set<std::string> keys;
-    std::istringstream fields(rules[0]);
-    std::string field;
-    while (std::getline(fields, field, ',')) {
-        keys.insert(std::regex_replace(field, std::regex(R"(^\s+|\s+$)"), ""));
-    }
-    // Lower-case hex without 0x: udev compares the sysfs text as it stands.
-    const std::set<std::string> wanted{R"(KERNEL=="hidraw*")", R"(SUBSYSTEM=="hidraw")",
-                                       R"(ATTRS{idVendor}=="5131")", R"(ATTRS{idProduct}=="2007")",
-                                       R"(TAG+="uaccess")"};
-    EXPECT_EQ(keys, wanted);
+    // Clear the role, import it from the helper, tag the configuration interface: each line names
+    // the reader. The helper's own tests run the rule's logic on every descriptor.
+    ASSERT_EQ(rules.size(), 3u);
+    const std::string helper = "/" + RoleHelperPath();
+    const std::string reader = R"(SUBSYSTEM=="hidraw", KERNEL=="hidraw*", ATTRS{idVendor}=="5131", )"
+                               R"(ATTRS{idProduct}=="2007", )";
+    EXPECT_EQ(rules[0], reader + R"(ENV{OVRIN_READER_ROLE}="")");
+    EXPECT_EQ(rules[1], reader + R"(IMPORT{program}=")" + helper + R"( %S%p")");
+    EXPECT_EQ(rules[2], reader + R"(ENV{OVRIN_READER_ROLE}=="configuration", TAG+="uaccess")");
+    EXPECT_TRUE(fs::is_regular_file(At(RoleHelperPath())));
 }
 
 TEST_F(InstallTree, DesktopEntryPassesTheValidator)
