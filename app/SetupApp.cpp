@@ -19,12 +19,12 @@ bool CSetupApp::InitInstance()
     if (result == CIntroDialog::IDCANCEL) {
         return false;  // no main window, no reader
     }
-    const std::unique_ptr<HidTransport> transport = m_makeTransport();
-    if (!transport) {
+    const ReaderBackend reader = m_makeTransport();
+    if (!reader.transport) {
         return false;
     }
     {
-        CSetupDialog dlg(*transport);
+        CSetupDialog dlg(*reader.transport, &ShowQtMessageBox, {}, reader.testSwipe);
         dlg.exec();  // however the window ends, the program ends with it
     }
     // The main window is gone; the intro object goes last, as the run leaves this scope.

@@ -5,16 +5,16 @@
 #include <memory>
 #include <utility>
 
-#include "reader/HidTransport.h"
+#include "reader/ReaderBackend.h"
 
 namespace ovrin {
 
 // The application: its start-up runs the windows of one run on the reader transport it is given.
 class CSetupApp {
 public:
-    // Makes the reader transport; called only once the intro leads on to the main window, so a
-    // run that ends at the intro touches no reader.
-    using TransportMaker = std::function<std::unique_ptr<HidTransport>()>;
+    // Makes the reader transport, with what types a test card on it; called only once the intro
+    // leads on to the main window, so a run that ends at the intro touches no reader.
+    using TransportMaker = std::function<ReaderBackend()>;
 
     explicit CSetupApp(TransportMaker makeTransport) : m_makeTransport(std::move(makeTransport)) {}
 

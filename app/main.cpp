@@ -13,7 +13,7 @@
 #include "app/DisplayCheck.h"
 #include "app/QtTranslations.h"
 #include "app/SetupApp.h"
-#include "cli/CommandLine.h"
+#include "reader/Language.h"
 #include "reader/SimulatedReader.h"
 #include "reader/hid/HidapiTransport.h"
 
@@ -46,7 +46,7 @@ int main(int argc, char** argv)
     // Qt aborts with a text about plugins when it finds no window system; say what is missing.
     if (const auto display = ovrin::CheckThisDisplay(argc, argv);
         display.problem != ovrin::DisplayFinding::Problem::None) {
-        const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); });
+        const auto language = ovrin::LanguageFromLocale([](const char* name) { return std::getenv(name); });
         std::fprintf(stderr, "%s\n", ovrin::NoDisplayText(display, language).c_str());
         return 1;
     }
@@ -58,8 +58,9 @@ int main(int argc, char** argv)
     // The benchmarks' hook: prints a timestamp and ends the run at the moment they measure.
     std::optional<ovrin::BenchExit> benchHook;
     if (const auto& moment = *benchExit) app.installEventFilter(&benchHook.emplace(*moment));
-    ovrin::CSetupApp setup([simulate = line->simulate]() -> std::unique_ptr<ovrin::HidTransport> {
-        return simulate ? ovrin::MakeSimulatedTransport(*simulate) : ovrin::MakeHidapiTransport();
+    ovrin::CSetupApp setup([simulate = line->simulate]() -> ovrin::ReaderBackend {
+        if (simulate) return ovrin::MakeSimulatedBackend(*simulate);
+        return {ovrin::MakeHidapiTransport(), nullptr};  // a real reader types only a real card
     });
     setup.InitInstance();
     return 0;

@@ -26,7 +26,6 @@ constexpr double kWireSeconds = 2e-3;
 class QuietHost final : public ovrin::ReaderHost {
 public:
     ovrin::Language CurrentLanguage() const override { return ovrin::Language::English; }
-    ovrin::FormatSettings ReadForm() const override { return ovrin::FormatSettings::Factory(); }
     void SetStatus(const std::string& text) override { benchmark::DoNotOptimize(text.data()); }
     void ShowMessage(const std::string& text, const std::string&, ovrin::MessageIcon) override
     {
@@ -46,10 +45,11 @@ struct Connected {
     ovrin::SimulatedTransport transport{ovrin::SimulatedFaults{}};
     QuietHost host;
     ovrin::ReaderLink link{transport, host, NoPause()};
+    ovrin::FormatSettings format = ovrin::FormatSettings::Factory();
 
     explicit Connected(benchmark::State& state)
     {
-        if (link.OnFindDevice() != ovrin::Outcome::Done) state.SkipWithError("the simulated reader was not found");
+        if (link.Find(format) != ovrin::Outcome::Done) state.SkipWithError("the simulated reader was not found");
     }
 };
 
@@ -57,7 +57,7 @@ void SetDevice(benchmark::State& state)
 {
     Connected reader(state);
     for (auto _ : state) {
-        if (reader.link.OnSetDevice() != ovrin::Outcome::Done) state.SkipWithError("set format failed");
+        if (reader.link.SendFormat(reader.format) != ovrin::Outcome::Done) state.SkipWithError("set format failed");
     }
 }
 
@@ -65,7 +65,7 @@ void GetVersion(benchmark::State& state)
 {
     Connected reader(state);
     for (auto _ : state) {
-        if (reader.link.OnGetVersion() != ovrin::Outcome::Done) state.SkipWithError("get version failed");
+        if (reader.link.ReadVersion(reader.format) != ovrin::Outcome::Done) state.SkipWithError("get version failed");
     }
 }
 

@@ -10,7 +10,7 @@ int main()
     // Kept, never called: the same code is linked and the same shared libraries are loaded.
     auto* volatile run = &ovrin::cli::RunCli;
     auto* volatile hidapi = &ovrin::MakeHidapiTransport;
-    auto* volatile simulated = &ovrin::MakeSimulatedTransport;
+    auto* volatile simulated = &ovrin::MakeSimulatedBackend;
     (void)run;
     (void)hidapi;
     (void)simulated;

@@ -19,8 +19,8 @@
 #include "bench/Goals.h"
 #include "bench/MedianReporter.h"
 #include "bench/ShapeImage.h"
+#include "res/IntroTemplate.h"
 #include "res/ResourcePaths.h"
-#include "ui/IntroTemplate.h"
 #include "ui/ShapeRegion.h"
 
 namespace {

@@ -170,16 +170,6 @@ std::string OneLine(std::string text)
 
 }  // namespace
 
-Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable, Language fallback)
-{
-    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* value = getVariable(name);
-        if (value == nullptr || *value == '\0') continue;
-        return std::string_view(value).starts_with("zh") ? Language::Chinese : Language::English;
-    }
-    return fallback;
-}
-
 std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage)
 {
     CLI::App app{"Configures Ovrin-series USB magnetic-stripe card readers.", std::string(kProgram)};

@@ -3,7 +3,6 @@
 
 #include <chrono>
 #include <expected>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -38,10 +37,5 @@ struct Stop {
 
 // args without the program name.
 std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage);
-
-// The first set of LC_ALL, LC_MESSAGES and LANG decides: zh… is Chinese, anything else English.
-// None set: fallback (on Windows the user's interface language).
-Language LanguageFromLocale(const std::function<const char*(const char*)>& getVariable,
-                            Language fallback = Language::English);
 
 }  // namespace ovrin::cli

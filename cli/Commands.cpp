@@ -25,7 +25,6 @@
 #include "reader/Protocol.h"
 #include "reader/SimulatedProbe.h"
 #include "reader/SwipeCheck.h"
-#include "reader/TestCard.h"
 #include "reader/hid/HexText.h"
 #include "reader/hid/ReportDescriptor.h"
 
@@ -97,26 +96,13 @@ json ReaderJson(const InterfaceReport& report)
     return reader;
 }
 
-// For a face that gives no probe: doctor then tells only what the interfaces show.
-class BlindProbe final : public SystemProbe {
-public:
-    NodeFacts Node(const std::string& /*path*/) override
-    {
-        NodeFacts facts;
-        facts.note = "no probe of the platform";
-        return facts;
-    }
-    RuleSearch Rules() override { return {}; }
-    std::string UserName() override { return {}; }
-};
-
 // One run's context: the request, its streams and the texts shown so far.
 class Runner {
 public:
     Runner(const Request& request, const Transports& transports, Streams streams, const ReaderLinkOptions& options)
         : m_request(request), m_transports(transports), m_streams(streams), m_options(options),
-          m_host(streams.err, request.language,
-                 request.command == Command::Default ? FormatSettings::Factory() : request.format, request.trace)
+          m_host(streams.err, request.language, request.trace),
+          m_format(request.command == Command::Default ? FormatSettings::Factory() : request.format)
     {
     }
 
@@ -142,6 +128,7 @@ private:
     Streams m_streams;
     const ReaderLinkOptions& m_options;
     StreamHost m_host;
+    const FormatSettings m_format;  // what the reader commands are given
 };
 
 int Runner::Fail(int status, const std::string& text, bool alreadyShown)
@@ -169,7 +156,7 @@ int Runner::Run()
 
     // Decorators stack on the backend: the path filter first, the trace outermost.
     const std::unique_ptr<HidTransport> backend =
-        m_request.simulate ? m_transports.simulated(*m_request.simulate) : m_transports.hidapi();
+        m_request.simulate ? m_transports.simulated(*m_request.simulate).transport : m_transports.hidapi();
     HidTransport* transport = backend.get();
     std::optional<PathFilterTransport> filtered;
     if (m_request.devicePath) transport = &filtered.emplace(*transport, *m_request.devicePath);
@@ -213,7 +200,13 @@ int Runner::Swipe()
         if (m_request.simulate->absent) {
             return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
         }
-        keys = TypeTestCard(m_request.format, m_request.simulate->swipe);
+        SimulatedFaults faults = *m_request.simulate;
+        faults.heldFormat = m_request.format;
+        const ReaderBackend reader = m_transports.simulated(faults);
+        if (reader.testSwipe == nullptr) {
+            return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
+        }
+        keys = reader.testSwipe->TypeTestSwipe();
     } else {
         auto input = m_transports.keyInput ? m_transports.keyInput()
                                            : std::expected<std::unique_ptr<KeyInput>, std::string>(
@@ -353,7 +346,7 @@ int Runner::Doctor(HidTransport& transport)
     } else if (m_transports.probe) {
         probe = m_transports.probe();
     }
-    if (!probe) probe = std::make_unique<BlindProbe>();
+    if (!probe) probe = std::make_unique<NullProbe>();
     const DoctorReport report = RunDoctor(transport, *probe);
     if (m_request.json) {
         PrintJson(m_streams.out, DoctorJson(report, m_request.language));
@@ -367,7 +360,7 @@ int Runner::Version(HidTransport& transport)
 {
     // Find Device ends with Get Version, as the window's does: that is the command.
     ReaderLink link(transport, m_host, m_options);
-    const Outcome outcome = link.OnFindDevice();
+    const Outcome outcome = link.Find(m_format);
     if (outcome != Outcome::Done) return FailWithLastText(ExitStatusOf(outcome));
     if (m_request.json) {
         PrintJson(m_streams.out, json{{"version", link.LastVersion()}});
@@ -380,10 +373,10 @@ int Runner::Version(HidTransport& transport)
 int Runner::Send(HidTransport& transport)
 {
     ReaderLink link(transport, m_host, m_options);
-    const Outcome found = link.OnFindDevice();
+    const Outcome found = link.Find(m_format);
     if (!link.IsConnected()) return FailWithLastText(ExitStatusOf(found));
 
-    const Outcome outcome = link.OnSetDevice();
+    const Outcome outcome = link.SendFormat(m_format);
     const char* verdict = outcome == Outcome::Done      ? "accepted"
                           : outcome == Outcome::Refused ? "refused"
                           : outcome == Outcome::NoVerdict ? "none"

@@ -10,6 +10,7 @@
 #include "reader/Doctor.h"
 #include "cli/KeyInput.h"
 #include "reader/HidTransport.h"
+#include "reader/ReaderBackend.h"
 #include "reader/ReaderLink.h"
 #include "reader/SimulatedReader.h"
 
@@ -17,7 +18,8 @@ namespace ovrin::cli {
 
 // Where the transports come from, so that tests can hand in doubles.
 struct Transports {
-    std::function<std::unique_ptr<HidTransport>(const SimulatedFaults&)> simulated;
+    // The simulated reader, with what types its test card.
+    std::function<ReaderBackend(const SimulatedFaults&)> simulated;
     std::function<std::unique_ptr<HidTransport>()> hidapi;
     // The platform around real readers, for doctor; none: doctor looks only at the interfaces.
     std::function<std::unique_ptr<SystemProbe>()> probe = nullptr;

@@ -8,7 +8,7 @@
 
 namespace ovrin::cli {
 
-// What the platform's console and process start-up differ in (posix/ and windows/Console.cpp).
+// What the platform's console and process start-up differ in (linux/ and windows/Console.cpp).
 
 // The program's arguments as UTF-8, without the program name.
 std::vector<std::string> Utf8Arguments(int argc, char** argv);

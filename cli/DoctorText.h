@@ -5,7 +5,7 @@
 #include <string>
 
 #include "reader/Doctor.h"
-#include "reader/ReaderLink.h"
+#include "reader/Language.h"
 
 namespace ovrin::cli {
 

@@ -5,14 +5,12 @@
 
 namespace ovrin::cli {
 
-StreamHost::StreamHost(std::ostream& err, Language language, const FormatSettings& form, bool trace)
-    : m_err(err), m_language(language), m_form(form), m_trace(trace)
+StreamHost::StreamHost(std::ostream& err, Language language, bool trace)
+    : m_err(err), m_language(language), m_trace(trace)
 {
 }
 
 Language StreamHost::CurrentLanguage() const { return m_language; }
-
-FormatSettings StreamHost::ReadForm() const { return m_form; }
 
 void StreamHost::SetStatus(const std::string& text)
 {

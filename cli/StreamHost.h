@@ -13,10 +13,9 @@ namespace ovrin::cli {
 class StreamHost final : public ReaderHost {
 public:
     // With trace, each detail goes on err as a "# " line as it comes.
-    StreamHost(std::ostream& err, Language language, const FormatSettings& form, bool trace = false);
+    StreamHost(std::ostream& err, Language language, bool trace = false);
 
     Language CurrentLanguage() const override;
-    FormatSettings ReadForm() const override;
     void SetStatus(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
     void ShowDetail(const std::string& detail) override;
@@ -29,7 +28,6 @@ public:
 private:
     std::ostream& m_err;
     Language m_language;
-    FormatSettings m_form;
     bool m_trace;
     std::string m_lastText;
     std::vector<std::string> m_details;

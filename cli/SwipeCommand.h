@@ -9,7 +9,7 @@
 
 #include "cli/KeyInput.h"
 #include "reader/KeyRecord.h"
-#include "reader/ReaderLink.h"
+#include "reader/Language.h"
 #include "reader/SwipeCheck.h"
 
 namespace ovrin::cli {

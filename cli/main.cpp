@@ -6,6 +6,7 @@
 
 #include "cli/Cli.h"
 #include "cli/Console.h"
+#include "reader/Language.h"
 #include "reader/hid/HidapiTransport.h"
 #include "reader/hid/SystemProbe.h"
 
@@ -14,13 +15,13 @@ int main(int argc, char** argv)
     ovrin::cli::PrepareStandardStreams();
     const std::vector<std::string> args = ovrin::cli::Utf8Arguments(argc, argv);
     const ovrin::cli::Transports transports{
-        [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedTransport(faults); },
+        [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedBackend(faults); },
         [] { return ovrin::MakeHidapiTransport(); },
         [] { return ovrin::MakeSystemProbe(); },
         [] { return ovrin::cli::OpenStandardKeyInput(); },
         [] { return ovrin::cli::StandardOutputIsTerminal(); },
     };
-    const auto language = ovrin::cli::LanguageFromLocale([](const char* name) { return std::getenv(name); },
-                                                         ovrin::cli::UserInterfaceLanguage());
+    const auto language = ovrin::LanguageFromLocale([](const char* name) { return std::getenv(name); },
+                                                    ovrin::cli::UserInterfaceLanguage());
     return ovrin::cli::RunCli(args, transports, language, {std::cin, std::cout, std::cerr});
 }

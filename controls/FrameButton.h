@@ -15,7 +15,6 @@ public:
     ~CFrameButton() override;
 
     void SetRoundFrame(bool bRound) { m_bRoundFrame = bRound; }
-    bool GetRoundFrame() const { return m_bRoundFrame; }
 
 protected:
     std::uint32_t DrawFace(CSkinDC& dc, const SkinRect& rect) override;

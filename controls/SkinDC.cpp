@@ -160,13 +160,6 @@ COLORREF CSkinDC::SelectBrush(COLORREF color)
     return std::exchange(m_brush, color);
 }
 
-COLORREF CSkinDC::GetPixel(int x, int y) const
-{
-    if (!m_surface.rect().contains(x, y))
-        return 0xFFFFFFFF;  // CLR_INVALID
-    return ColorrefFromRgb(m_surface.pixel(x, y));
-}
-
 void CSkinDC::SetPixel(int x, int y, COLORREF color)
 {
     PutPixel(x, y, color);

@@ -30,16 +30,12 @@ public:
     const QFont& Font() const { return m_font; }
 
     int SetBkMode(int mode);
-    int GetBkMode() const { return m_bkMode; }
     COLORREF SetBkColor(COLORREF color);
-    COLORREF GetBkColor() const { return m_bkColor; }
     COLORREF SetTextColor(COLORREF color);
-    COLORREF GetTextColor() const { return m_textColor; }
     // A solid pen one pixel wide and a solid brush; each returns the one it replaces.
     COLORREF SelectPen(COLORREF color);
     COLORREF SelectBrush(COLORREF color);
 
-    COLORREF GetPixel(int x, int y) const;
     void SetPixel(int x, int y, COLORREF color);
 
     void FillRect(const SkinRect& rect, COLORREF brush);

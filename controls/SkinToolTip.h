@@ -20,9 +20,7 @@ public:
     bool IsCreated() const { return m_pOwner != nullptr; }
     void Create(QWidget* owner);
     void Activate(bool active) { m_bActive = active; }
-    bool IsActive() const { return m_bActive; }
     void SetMaxTipWidth(int width) { m_nMaxWidth = width; }
-    int GetMaxTipWidth() const { return m_nMaxWidth; }
     void SetText(const QString& text) { m_strText = text; }
     // Returns true when the event was a tooltip request that this control answered.
     bool RelayEvent(QEvent* event);

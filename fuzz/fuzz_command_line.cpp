@@ -37,7 +37,7 @@ std::vector<std::string> SplitArgs(const std::uint8_t* data, std::size_t size)
 ovrin::cli::Transports SimulatedOnly()
 {
     return {
-        [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedTransport(faults); },
+        [](const ovrin::SimulatedFaults& faults) { return ovrin::MakeSimulatedBackend(faults); },
         [] {
             ovrin::SimulatedFaults absent;
             absent.absent = true;

@@ -86,7 +86,7 @@ Output Run(const std::string& command, const std::vector<std::uint8_t>& reply, c
            const std::string& language)
 {
     const ovrin::cli::Transports transports{
-        [](const ovrin::SimulatedFaults&) -> std::unique_ptr<ovrin::HidTransport> { return nullptr; },
+        [](const ovrin::SimulatedFaults&) { return ovrin::ReaderBackend{}; },
         [reply, product] { return std::make_unique<AnsweringTransport>(reply, product); },
     };
     ovrin::ReaderLinkOptions options;

@@ -7,8 +7,8 @@
 
 namespace ovrin {
 
-// The platform's code page 936 conversion, one character at a time: iconv with "GBK" on POSIX
-// systems, the Win32 code-page calls (936, no best-fit) on Windows.
+// The platform's code page 936 conversion, one character at a time: iconv with "GBK" on Linux,
+// the Win32 code-page calls (936, no best-fit) on Windows.
 class Cp936Codec {
 public:
     enum class Direction { FromUtf8, ToUtf8 };

@@ -39,6 +39,13 @@ Problem DeniedBecause(const NodeFacts& facts, const RuleSearch& rules)
 
 }  // namespace
 
+NodeFacts NullProbe::Node(const std::string& /*path*/)
+{
+    NodeFacts facts;
+    facts.note = "not looked at on this platform";
+    return facts;
+}
+
 DoctorReport RunDoctor(HidTransport& transport, SystemProbe& probe)
 {
     DoctorReport report;

@@ -45,6 +45,15 @@ public:
     virtual std::string UserName() = 0;
 };
 
+// Looks at nothing: for a platform without a probe of its own, or a face that gives none, doctor
+// still tells what the interfaces show.
+class NullProbe final : public SystemProbe {
+public:
+    NodeFacts Node(const std::string& path) override;
+    RuleSearch Rules() override { return {}; }
+    std::string UserName() override { return {}; }
+};
+
 enum class DoctorVerdict : std::uint8_t { Usable, Absent, Unusable };
 
 // Each problem doctor can name; each has one remedy.

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "reader/Messages.h"
 
-// The platform's own remedy for a reader that may not be opened (posix/ or windows/).
+// The platform's own remedy for a reader that may not be opened follows the rule that linux/ or
+// windows/ReaderRule.cpp finds.
 
 namespace ovrin {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/ReaderLink.h"
+#include "reader/Language.h"
 #include "reader/ReaderRule.h"
 
 namespace ovrin {

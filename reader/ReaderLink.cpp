@@ -38,7 +38,7 @@ struct ReaderLink::Impl {
     HidTransport& transport;
     ReaderHost& host;
     ReaderLinkOptions options;
-    std::unique_ptr<HidDevice> m_hDevice;  // empty: not connected
+    std::unique_ptr<HidDevice> m_device;  // empty: not connected
     std::vector<std::uint8_t> lastWritten;
     std::string lastVersion;
 
@@ -57,9 +57,9 @@ struct ReaderLink::Impl {
         }
     }
 
-    Outcome FindDevice();
+    Outcome Find(const FormatSettings& format);
     Outcome Disconnect();
-    Outcome Exchange(Command command);
+    Outcome Exchange(Command command, const FormatSettings& format);
     // Not const: it reads from the reader the link owns, though only through a pointer.
     IoResult ReadReply(std::span<std::uint8_t> reply, bool numbered);  // NOLINT(readability-make-member-function-const)
     Outcome ReportWriteTimeout(Command command);
@@ -67,10 +67,10 @@ struct ReaderLink::Impl {
     Outcome Interpret(Command command, std::span<const std::uint8_t> reply, bool writeEnded);
 };
 
-Outcome ReaderLink::Impl::FindDevice()
+Outcome ReaderLink::Impl::Find(const FormatSettings& format)
 {
     // Already connected: no search, no Get Version.
-    if (m_hDevice) {
+    if (m_device) {
         Status(MessageId::FindAlreadyConnected);
         return Outcome::AlreadyConnected;
     }
@@ -110,18 +110,18 @@ Outcome ReaderLink::Impl::FindDevice()
             Detail("cannot open " + entry.path + ": " + opened.error().message);
             continue;
         }
-        m_hDevice = std::move(*opened);
+        m_device = std::move(*opened);
         host.SetStatus(FoundText(entry.versionNumber, host.CurrentLanguage()));
         break;
     }
 
     // Not found.
-    const bool found = m_hDevice != nullptr;
+    const bool found = m_device != nullptr;
     if (!found) Status(MessageId::FindNotFound);
 
     // Pause, then Get Version whether or not the reader was found.
     Pause();
-    const Outcome version = Exchange(Command::Version);
+    const Outcome version = Exchange(Command::Version, format);
     if (found) return version;
 
     // A reader that was there but would not open for lack of permission gets one box that
@@ -136,8 +136,8 @@ Outcome ReaderLink::Impl::FindDevice()
 
 Outcome ReaderLink::Impl::Disconnect()
 {
-    if (m_hDevice) {
-        m_hDevice.reset();
+    if (m_device) {
+        m_device.reset();
         Status(MessageId::DisconnectDone);
         return Outcome::Done;
     }
@@ -145,36 +145,35 @@ Outcome ReaderLink::Impl::Disconnect()
     return Outcome::NotConnected;
 }
 
-Outcome ReaderLink::Impl::Exchange(Command command)
+Outcome ReaderLink::Impl::Exchange(Command command, const FormatSettings& format)
 {
     // What a caller prints belongs to this command only.
     lastWritten.clear();
     if (command == Command::Version) lastVersion.clear();
 
     // Not connected.
-    if (!m_hDevice) {
+    if (!m_device) {
         Status(MessageId::NotConnected);
         return Outcome::NotConnected;
     }
 
     // No track selected; Get Version checks this too.
-    if (!host.ReadForm().AnyTrack()) {
+    if (!format.AnyTrack()) {
         Box(MessageId::NoTrack, kTitleError, MessageIcon::Error);
         return Outcome::NoTrack;
     }
 
     // The report lengths.
-    const auto lengths = m_hDevice->Lengths();
+    const auto lengths = m_device->Lengths();
     if (!lengths) {
         Detail(lengths.error());
         Status(MessageId::NoPreparsedData);
         return Outcome::NoReportInfo;
     }
 
-    // The frame in a zero-filled report of the full output length; the form is read again.
+    // The frame in a zero-filled report of the full output length.
     std::vector<std::uint8_t> report(lengths->output, 0);
-    const auto built = command == Command::SetFormat ? BuildSetFormatFrame(host.ReadForm(), report)
-                                                     : BuildVersionQuery(report);
+    const auto built = command == Command::SetFormat ? BuildSetFormatFrame(format, report) : BuildVersionQuery(report);
 
     // A report that cannot hold the frame is not sent.
     if (!built) {
@@ -184,9 +183,9 @@ Outcome ReaderLink::Impl::Exchange(Command command)
     }
 
     // The write. A late reply to an earlier command must not pass for this one's.
-    m_hDevice->DiscardPendingInput();
+    m_device->DiscardPendingInput();
     lastWritten = report;
-    const IoResult written = m_hDevice->Write(report, options.transferLimit);
+    const IoResult written = m_device->Write(report, options.transferLimit);
     const bool writeEnded = written.status == IoStatus::Ok;
     if (!writeEnded) {
         Detail(TransferDetail("write", written));
@@ -222,7 +221,7 @@ IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbere
         std::ranges::fill(reply, std::uint8_t{0});
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
                                    std::chrono::milliseconds{0});
-        IoResult read = m_hDevice->Read(reply, left);
+        IoResult read = m_device->Read(reply, left);
         if (read.status != IoStatus::Ok) return read;
         if (read.bytes == 0) return {IoStatus::Timeout, 0, "no input report"};
         if (!numbered || reply[0] == kReportId) return read;
@@ -286,12 +285,12 @@ ReaderLink::ReaderLink(HidTransport& transport, ReaderHost& host, ReaderLinkOpti
 
 ReaderLink::~ReaderLink() = default;
 
-bool ReaderLink::IsConnected() const { return m_impl->m_hDevice != nullptr; }
+bool ReaderLink::IsConnected() const { return m_impl->m_device != nullptr; }
 
-Outcome ReaderLink::OnFindDevice() { return m_impl->FindDevice(); }
-Outcome ReaderLink::OnDisconnect() { return m_impl->Disconnect(); }
-Outcome ReaderLink::OnSetDevice() { return m_impl->Exchange(Command::SetFormat); }
-Outcome ReaderLink::OnGetVersion() { return m_impl->Exchange(Command::Version); }
+Outcome ReaderLink::Find(const FormatSettings& format) { return m_impl->Find(format); }
+Outcome ReaderLink::Disconnect() { return m_impl->Disconnect(); }
+Outcome ReaderLink::SendFormat(const FormatSettings& format) { return m_impl->Exchange(Command::SetFormat, format); }
+Outcome ReaderLink::ReadVersion(const FormatSettings& format) { return m_impl->Exchange(Command::Version, format); }
 
 const std::vector<std::uint8_t>& ReaderLink::LastWritten() const { return m_impl->lastWritten; }
 const std::string& ReaderLink::LastVersion() const { return m_impl->lastVersion; }

@@ -10,22 +10,19 @@
 
 #include "reader/FormatSettings.h"
 #include "reader/HidTransport.h"
+#include "reader/Language.h"
 
 namespace ovrin {
-
-enum class Language : std::uint8_t { Chinese = 0, English = 1 };
 
 enum class MessageIcon { Error, Information };
 
 // What a face of the program (the window, the CLI, a test) gives the reader link: the language
-// of the moment, the form, and the places its texts go. Texts are UTF-8.
+// of the moment and the places its texts go. Texts are UTF-8.
 class ReaderHost {
 public:
     virtual ~ReaderHost() = default;
     // Read each time a text is composed.
     virtual Language CurrentLanguage() const = 0;
-    // Read each time a command needs the form.
-    virtual FormatSettings ReadForm() const = 0;
     virtual void SetStatus(const std::string& text) = 0;
     // A modal box with an OK button; returns when it is closed.
     virtual void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) = 0;
@@ -67,10 +64,13 @@ public:
 
     bool IsConnected() const;
 
-    Outcome OnFindDevice();   // search and open, pause, then OnGetVersion
-    Outcome OnDisconnect();
-    Outcome OnSetDevice();    // sends host.ReadForm()
-    Outcome OnGetVersion();
+    // The caller reads the format (the window from its form) and hands it in; nothing is read
+    // back from the host during a command. Reading the version checks the format for a track,
+    // as the window's Get Version does, although its query carries none.
+    Outcome Find(const FormatSettings& format);  // search and open, pause, then ReadVersion
+    Outcome Disconnect();
+    Outcome SendFormat(const FormatSettings& format);
+    Outcome ReadVersion(const FormatSettings& format);
 
     // The last report written and the last version text read, for callers that print them.
     const std::vector<std::uint8_t>& LastWritten() const;

@@ -332,12 +332,19 @@ std::optional<FormatSettings> SimulatedTransport::LastAcceptedFormat() const
 std::vector<KeyRecord> SimulatedTransport::TypeTestSwipe() const
 {
     if (m_state->faults.absent || m_state->vanished) return {};  // no reader, no swipe
-    return TypeTestCard(LastAcceptedFormat().value_or(FormatSettings::Factory()), m_state->faults.swipe);
+    return TypeTestCard(LastAcceptedFormat().value_or(m_state->faults.heldFormat), m_state->faults.swipe);
 }
 
 std::unique_ptr<HidTransport> MakeSimulatedTransport(const SimulatedFaults& faults)
 {
     return std::make_unique<SimulatedTransport>(faults);
+}
+
+ReaderBackend MakeSimulatedBackend(const SimulatedFaults& faults)
+{
+    auto simulated = std::make_unique<SimulatedTransport>(faults);
+    const TestSwipeSource* testSwipe = simulated.get();
+    return {std::move(simulated), testSwipe};
 }
 
 }  // namespace ovrin

@@ -14,6 +14,7 @@
 #include "reader/FormatSettings.h"
 #include "reader/HidTransport.h"
 #include "reader/KeyRecord.h"
+#include "reader/ReaderBackend.h"
 #include "reader/TestCard.h"
 
 namespace ovrin {
@@ -42,6 +43,8 @@ struct SimulatedFaults {
     std::size_t outputLength = kSimulatedReportLength;
     std::size_t inputLength = kSimulatedReportLength;
     SwipeFaults swipe;  // what goes wrong when it types its test card
+    // No fault: the format it holds before any is set, which it types its test card in.
+    FormatSettings heldFormat = FormatSettings::Factory();
 
     friend bool operator==(const SimulatedFaults&, const SimulatedFaults&) = default;
 };
@@ -52,9 +55,9 @@ std::expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_vie
 
 struct SimulatedState;
 
-// The simulated reader as a transport. State lives per instance and is shared with the devices it
-// opens, so a device may outlive its transport.
-class SimulatedTransport final : public HidTransport {
+// The simulated reader as a transport, and what types its test card. State lives per instance and
+// is shared with the devices it opens, so a device may outlive its transport.
+class SimulatedTransport final : public HidTransport, public TestSwipeSource {
 public:
     explicit SimulatedTransport(SimulatedFaults faults);
     ~SimulatedTransport() override;
@@ -73,14 +76,16 @@ public:
     std::optional<FormatSettings> LastAcceptedFormat() const;
     std::optional<std::array<std::uint8_t, 12>> LastAcceptedFrame() const;
     bool Vanished() const;
-    // The test card as the reader types it: in the format it last accepted, the factory format
+    // The test card as the reader types it: in the format it last accepted, the one it held
     // before any; nothing when there is no reader.
-    std::vector<KeyRecord> TypeTestSwipe() const;
+    std::vector<KeyRecord> TypeTestSwipe() const override;
 
 private:
     std::shared_ptr<SimulatedState> m_state;
 };
 
 std::unique_ptr<HidTransport> MakeSimulatedTransport(const SimulatedFaults& faults);
+// The simulated reader with what types its test card.
+ReaderBackend MakeSimulatedBackend(const SimulatedFaults& faults);
 
 }  // namespace ovrin

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "reader/ReaderLink.h"
+#include "reader/Language.h"
 #include "reader/SwipeCheck.h"
 
 namespace ovrin {

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "ui/DialogUnits.h"
+#include "res/DialogUnits.h"
 #include "ui/TemplateFonts.h"
 
 namespace ovrin {

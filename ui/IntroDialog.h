@@ -8,9 +8,9 @@
 
 #include "controls/FrameButton.h"
 #include "controls/SkinButton.h"
+#include "res/DialogUnits.h"
+#include "res/IntroTemplate.h"
 #include "res/ResourcePaths.h"
-#include "ui/DialogUnits.h"
-#include "ui/IntroTemplate.h"
 
 class QMouseEvent;
 class QPaintEvent;

@@ -86,7 +86,8 @@ void FitEditBorder(QLineEdit& edit, const QPalette& palette)
 
 }  // namespace
 
-CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, ReaderLinkOptions linkOptions)
+CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, ReaderLinkOptions linkOptions,
+                           const TestSwipeSource* testSwipe)
     : QDialog(nullptr),
       m_messageBox(std::move(messageBox)),
       m_link(transport, *this, std::move(linkOptions)),
@@ -95,7 +96,7 @@ CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, Rea
 {
     g_bEnglish = 0;  // every run starts in Chinese
     CreateControls();
-    CreateSwipeButton(transport);
+    CreateSwipeButton(testSwipe);
     ConnectHandlers();
     OnInitDialog();
 }

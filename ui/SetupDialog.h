@@ -13,8 +13,9 @@
 #include "controls/TextLabel.h"
 #include "reader/HidTransport.h"
 #include "reader/KeyRecord.h"
+#include "reader/ReaderBackend.h"
 #include "reader/ReaderLink.h"
-#include "ui/DialogUnits.h"
+#include "res/DialogUnits.h"
 #include "ui/MessageBoxFn.h"
 #include "ui/SetupTemplate.h"
 
@@ -31,17 +32,20 @@ class CSetupDialog : public QDialog, public ReaderHost {
     Q_OBJECT
 
 public:
+    // testSwipe: what types a test card for the swipe check's Simulate swipe; none hides it.
     explicit CSetupDialog(HidTransport& transport, MessageBoxFn messageBox = &ShowQtMessageBox,
-                          ReaderLinkOptions linkOptions = {});
+                          ReaderLinkOptions linkOptions = {}, const TestSwipeSource* testSwipe = nullptr);
     ~CSetupDialog() override;
     CSetupDialog(const CSetupDialog&) = delete;
     CSetupDialog& operator=(const CSetupDialog&) = delete;
 
     // ReaderHost
     Language CurrentLanguage() const override;
-    FormatSettings ReadForm() const override;
     void SetStatus(const std::string& text) override;
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon icon) override;
+
+    // The format on the form, as Set Device sends it; read for each command that needs it.
+    FormatSettings ReadForm() const;
 
     bool IsConnected() const { return m_link.IsConnected(); }
     // The window's surface menu, standing in for the system menu: it holds the About item.
@@ -72,7 +76,7 @@ protected:
 
 private:
     void CreateControls();
-    void CreateSwipeButton(HidTransport& transport);
+    void CreateSwipeButton(const TestSwipeSource* testSwipe);
     void BindLabel(CTextLabel& label, const ControlTemplate& control);
     void BindGuideCaption(const ControlTemplate& control);
     void FitGuideCaption();

@@ -19,11 +19,13 @@ void CSetupDialog::ShowMessage(const std::string& text, const std::string& title
 }
 
 // The link shows every outcome through this window as its host; how a command ended matters to
-// callers that act on it, such as the command-line tool, and not to the window.
-void CSetupDialog::OnFindDevice() { m_link.OnFindDevice(); }
-void CSetupDialog::OnDisconnect() { m_link.OnDisconnect(); }
-void CSetupDialog::OnSetDevice() { m_link.OnSetDevice(); }
-void CSetupDialog::OnGetVersion() { m_link.OnGetVersion(); }
+// callers that act on it, such as the command-line tool, and not to the window. Each command is
+// handed the form as it stands when the button is pressed: Get Version, and so Find Device,
+// checks it for a track too.
+void CSetupDialog::OnFindDevice() { m_link.Find(ReadForm()); }
+void CSetupDialog::OnDisconnect() { m_link.Disconnect(); }
+void CSetupDialog::OnSetDevice() { m_link.SendFormat(ReadForm()); }
+void CSetupDialog::OnGetVersion() { m_link.ReadVersion(ReadForm()); }
 
 void CSetupDialog::OnSetDefaultFormat()
 {

@@ -2,14 +2,13 @@
 // The main settings window's way into the swipe check.
 #include <QPushButton>
 
-#include "reader/SimulatedReader.h"
 #include "ui/SetupDialog.h"
 #include "ui/SwipeDialog.h"
 #include "ui/SwipeTemplate.h"
 
 namespace ovrin {
 
-void CSetupDialog::CreateSwipeButton(HidTransport& transport)
+void CSetupDialog::CreateSwipeButton(const TestSwipeSource* testSwipe)
 {
     const ControlTemplate& control = kSwipeButton;
     auto* button = new QPushButton(
@@ -21,9 +20,9 @@ void CSetupDialog::CreateSwipeButton(HidTransport& transport)
     button->setGeometry(m_base.ToPixels(control.x, control.y, control.width, control.height));
     connect(button, &QPushButton::clicked, this, &CSetupDialog::OnSwipeCheck);
 
-    // Only the simulated reader can be asked to type a card.
-    if (auto* simulated = dynamic_cast<SimulatedTransport*>(&transport)) {
-        m_simulateSwipe = [simulated] { return simulated->TypeTestSwipe(); };
+    // Only a reader that can be asked to type a card (the simulated one) offers Simulate swipe.
+    if (testSwipe != nullptr) {
+        m_simulateSwipe = [testSwipe] { return testSwipe->TypeTestSwipe(); };
     }
 }
 

@@ -11,7 +11,7 @@
 #include "reader/KeyRecord.h"
 #include "reader/ReaderLink.h"
 #include "reader/SwipeCheck.h"
-#include "ui/DialogUnits.h"
+#include "res/DialogUnits.h"
 #include "ui/SwipeTemplate.h"
 
 class QAccessibleEvent;

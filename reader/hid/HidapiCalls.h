@@ -46,7 +46,7 @@ struct HidapiCalls {
 };
 
 // The real library: on Linux with descriptors from sysfs, on Windows with the lengths Windows
-// gives (posix/ and windows/SystemHidapiCalls.cpp).
+// gives (linux/ and windows/SystemHidapiCalls.cpp).
 HidapiCalls SystemHidapiCalls();
 
 // hid_error's text as UTF-8; "unknown error" when there is none.

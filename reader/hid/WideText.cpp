@@ -32,7 +32,29 @@ void AppendUtf8(std::string& out, char32_t c)
     }
 }
 
+// The code units of a zero-terminated wide text, at most maxUnits of them.
+template <typename Unit>
+std::basic_string<Unit> WideUnits(const wchar_t* text, std::size_t maxUnits)
+{
+    std::basic_string<Unit> units;
+    for (std::size_t i = 0; text != nullptr && i < maxUnits && text[i] != L'\0'; ++i) {
+        units.push_back(static_cast<Unit>(text[i]));
+    }
+    return units;
+}
+
 }  // namespace
+
+std::string Utf8FromWide(const wchar_t* text, std::size_t maxUnits)
+{
+    // The width of wchar_t says the encoding: 16 bits carry UTF-16, whose characters beyond the
+    // first plane come as surrogate pairs; 32 bits carry UTF-32.
+    if constexpr (sizeof(wchar_t) == sizeof(char16_t)) {
+        return Utf8FromUtf16(WideUnits<char16_t>(text, maxUnits));
+    } else {
+        return Utf8FromUtf32(WideUnits<char32_t>(text, maxUnits));
+    }
+}
 
 std::string Utf8FromUtf32(std::u32string_view text)
 {

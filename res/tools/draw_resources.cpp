@@ -7,8 +7,8 @@
 //   bitmaps/133.png  the intro's enter button, 85 x 21, a blue bar on white (its key colour)
 // The pictures are ours; the fonts only lend glyph outlines. Run it through the target
 // ovrin_redraw_resources and commit what it writes.
-#include "ui/DialogUnits.h"
-#include "ui/IntroTemplate.h"
+#include "res/DialogUnits.h"
+#include "res/IntroTemplate.h"
 
 #include <QBuffer>
 #include <QDataStream>

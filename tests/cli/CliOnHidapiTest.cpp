@@ -51,7 +51,7 @@ protected:
         const cli::Transports transports{
             [](const SimulatedFaults& faults) {
                 ADD_FAILURE() << "the simulated reader was used without --simulate";
-                return MakeSimulatedTransport(faults);
+                return MakeSimulatedBackend(faults);
             },
             [this] { return std::make_unique<HidapiTransport>(fake.Calls()); },
         };
@@ -192,7 +192,7 @@ TEST_F(CliOnHidapi, AResultThatCannotBeWrittenIsNeverASuccess)
 {
     fake.AddDevice(Reader("/dev/hidraw1"));
     const cli::Transports transports{
-        [](const SimulatedFaults& faults) { return MakeSimulatedTransport(faults); },
+        [](const SimulatedFaults& faults) { return MakeSimulatedBackend(faults); },
         [this] { return std::make_unique<HidapiTransport>(fake.Calls()); },
     };
     for (const std::vector<std::string>& args :

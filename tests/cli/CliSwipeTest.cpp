@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 // ovrin-config swipe as a user runs it: piped in, or typed by the simulated reader (the terminal
-// is posix/CliSwipeTerminalTest.cpp). Whatever the way, the test card's account number never
+// is linux/CliSwipeTerminalTest.cpp). Whatever the way, the test card's account number never
 // shows in full.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "RunProgram.h"
+#include "cli/Cli.h"
+#include "reader/SimulatedReader.h"
 #include "tests/cli/SwipeTestSupport.h"
 
 namespace ovrin {
@@ -133,6 +136,42 @@ TEST(SwipeSimulated, AnAbsentReaderTypesNothing)
     const auto run = RunSwipe({"--simulate=absent", "--lang", "en", "--json", "swipe"});
     EXPECT_EQ(run.exitStatus, 4);
     EXPECT_EQ(nlohmann::json::parse(run.out), (nlohmann::json{{"error", "No swipe was read."}, {"detail", nullptr}}));
+}
+
+// The keys come from what the transport maker hands out with the simulated reader, told the
+// format it holds; a backend with nothing that types a card gives no swipe.
+TEST(SwipeSimulated, TheMakersTestSwipeSourceTypesInTheFormatGiven)
+{
+    const std::vector<std::string> args = {"--simulate", "--lang", "en", "swipe", "--tracks", "2", "--cr", "none"};
+    FormatSettings expected = FormatSettings::Factory();
+    expected.outputTrack = {false, true, false};
+    expected.crAfterPacket = false;
+    for (const bool withSource : {true, false}) {
+        std::vector<SimulatedFaults> made;
+        const cli::Transports transports{
+            [&](const SimulatedFaults& faults) {
+                made.push_back(faults);
+                ReaderBackend backend = MakeSimulatedBackend(faults);
+                if (!withSource) backend.testSwipe = nullptr;
+                return backend;
+            },
+            [] { return MakeSimulatedTransport(*ParseSimulatedFaults("absent")); },
+        };
+        std::istringstream in;
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = cli::RunCli(args, transports, Language::English, {in, out, err});
+        ASSERT_EQ(made.size(), 1U);
+        EXPECT_EQ(made[0].heldFormat, expected);
+        if (withSource) {
+            EXPECT_EQ(status, 0) << err.str();
+            EXPECT_EQ(out.str().substr(0, out.str().find('\n')), "Swipe check: matches");
+            ExpectNoAccount(out.str(), "out");
+        } else {
+            EXPECT_EQ(status, 4);
+            EXPECT_EQ(err.str(), "No swipe was read.\n");
+        }
+    }
 }
 
 TEST(SwipeSimulated, ChineseTexts)

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "cli/CommandLine.h"
+#include "reader/Language.h"
 
 namespace ovrin::cli {
 namespace {

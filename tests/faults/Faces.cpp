@@ -15,8 +15,8 @@ std::vector<test::Shown> RunLink(HidTransport& transport, bool set)
     ReaderLinkOptions options = host.Options();
     options.transferLimit = kLimit;
     ReaderLink link(transport, host, options);
-    link.OnFindDevice();
-    if (set) link.OnSetDevice();
+    link.Find(host.form);
+    if (set) link.SendFormat(host.form);
     return host.shown;
 }
 
@@ -46,7 +46,7 @@ CliRun RunConfig(const std::vector<std::string>& args,
     return Run(args, {
                          [](const SimulatedFaults& faults) {
                              ADD_FAILURE() << "the simulated reader was used without --simulate";
-                             return MakeSimulatedTransport(faults);
+                             return MakeSimulatedBackend(faults);
                          },
                          hidapi,
                      });
@@ -55,7 +55,7 @@ CliRun RunConfig(const std::vector<std::string>& args,
 CliRun RunConfigSimulated(const std::vector<std::string>& args)
 {
     return Run(args, {
-                         [](const SimulatedFaults& faults) { return MakeSimulatedTransport(faults); },
+                         [](const SimulatedFaults& faults) { return MakeSimulatedBackend(faults); },
                          [] {
                              ADD_FAILURE() << "real readers were searched with --simulate";
                              SimulatedFaults absent;

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "FaultCases.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 #include "reader/Protocol.h"
 
@@ -16,8 +18,9 @@ using test::Status;
 
 Bytes VerdictReply(std::uint8_t verdict)
 {
-    Bytes reply = {kFrameStart, kCommandSetFormat, verdict, kFrameEnd};
-    reply.resize(64, 0x00);
+    Bytes reply(64, 0x00);
+    const std::uint8_t frame[] = {kFrameStart, kCommandSetFormat, verdict, kFrameEnd};
+    std::copy(std::begin(frame), std::end(frame), reply.begin());
     return reply;
 }
 

@@ -25,7 +25,9 @@ namespace {
 
 Bytes Descriptor(std::optional<std::size_t> inputBytes, std::optional<std::size_t> outputBytes, bool numbered)
 {
-    Bytes d = {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08};  // vendor page, collection, 8 bits
+    Bytes d;
+    d.reserve(64);  // GCC 12 misreads the growth of a vector of known size as out of bounds
+    d.insert(d.end(), {0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01, 0x75, 0x08});  // vendor page, collection, 8 bits
     if (inputBytes) {
         if (numbered) d.insert(d.end(), {0x85, 0x01});
         AppendCount(d, *inputBytes);

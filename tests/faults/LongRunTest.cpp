@@ -29,7 +29,6 @@ public:
     int other = 0;
 
     Language CurrentLanguage() const override { return Language::English; }
-    FormatSettings ReadForm() const override { return form; }
     void SetStatus(const std::string&) override {}
     void ShowMessage(const std::string& text, const std::string&, MessageIcon) override
     {
@@ -49,19 +48,19 @@ private:
 
 // Runs commands; every hundredth pair is a disconnect and a new search, the rest alternate
 // Set Device and Get Version. Returns how many Set Devices ran.
-int RunCommands(ReaderLink& link, int from, int to)
+int RunCommands(ReaderLink& link, const FormatSettings& form, int from, int to)
 {
     int sets = 0;
     for (int i = from; i < to; ++i) {
         if (i % 100 == 98) {
-            EXPECT_EQ(link.OnDisconnect(), Outcome::Done);
+            EXPECT_EQ(link.Disconnect(), Outcome::Done);
         } else if (i % 100 == 99) {
-            EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
+            EXPECT_EQ(link.Find(form), Outcome::Done);
         } else if (i % 2 == 0) {
-            EXPECT_EQ(link.OnSetDevice(), Outcome::Done);
+            EXPECT_EQ(link.SendFormat(form), Outcome::Done);
             ++sets;
         } else {
-            EXPECT_EQ(link.OnGetVersion(), Outcome::Done);
+            EXPECT_EQ(link.ReadVersion(form), Outcome::Done);
         }
     }
     return sets;
@@ -81,11 +80,11 @@ TEST(LongRun, TenThousandCommandsOnTheSimulatedReaderKeepTheHeapFlat)
     host.ExpectVersion(std::string(kSimulatedVersionText));
     host.form.startSentinel[1] = std::uint8_t{'!'};
     ReaderLink link(transport, host, NoPause());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
 
-    int sets = RunCommands(link, 0, kWarmUp);
+    int sets = RunCommands(link, host.form, 0, kWarmUp);
     const std::size_t before = HeapInUse();
-    sets += RunCommands(link, kWarmUp, kWarmUp + kCommands);
+    sets += RunCommands(link, host.form, kWarmUp, kWarmUp + kCommands);
     const std::size_t after = HeapInUse();
 
     RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(after) - static_cast<long long>(before)));
@@ -155,11 +154,11 @@ TEST(LongRun, TenThousandCommandsOnTheHidapiBackendKeepTheHeapFlat)
     CountingHost host;
     host.ExpectVersion(std::string(kFakeVersion));
     ReaderLink link(transport, host, NoPause());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
 
-    int sets = RunCommands(link, 0, kWarmUp);
+    int sets = RunCommands(link, host.form, 0, kWarmUp);
     const std::size_t before = HeapInUse();
-    sets += RunCommands(link, kWarmUp, kWarmUp + kCommands);
+    sets += RunCommands(link, host.form, kWarmUp, kWarmUp + kCommands);
     const std::size_t after = HeapInUse();
 
     RecordProperty("heap_growth_bytes", std::to_string(static_cast<long long>(after) - static_cast<long long>(before)));

@@ -22,7 +22,6 @@ using Paths = std::vector<std::string>;
 class Host final : public ReaderHost {
 public:
     Language CurrentLanguage() const override { return Language::English; }
-    FormatSettings ReadForm() const override { return FormatSettings::Factory(); }
     void SetStatus(const std::string&) override {}
     void ShowMessage(const std::string&, const std::string&, MessageIcon) override {}
     void ShowDetail(const std::string& detail) override { details.push_back(detail); }
@@ -124,7 +123,7 @@ TEST_P(CompositeReader, FindTakesTheConfigurationInterfaceAndNeverWritesToTheKey
     ReaderLinkOptions options;
     options.sleep = [](std::chrono::milliseconds) {};
     ReaderLink link(transport, host, options);
-    EXPECT_EQ(link.OnFindDevice(), GetParam().outcome);
+    EXPECT_EQ(link.Find(FormatSettings::Factory()), GetParam().outcome);
     EXPECT_EQ(fake.OpenedPaths(), GetParam().opened);
     const auto writes = fake.Writes();
     EXPECT_EQ(writes.size(), GetParam().writtenTo.empty() ? 0U : 1U);

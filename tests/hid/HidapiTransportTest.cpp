@@ -463,7 +463,7 @@ TEST_F(HidapiBackend, FindDeviceOpensOnlyTheFirstReaderAndReadsItsVersion)
     HidapiTransport transport(fake.Calls());
     LinesHost host;
     ReaderLink link(transport, host, NoPause());
-    EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(link.Find(FormatSettings::Factory()), Outcome::Done);
 
     EXPECT_EQ(fake.OpenedPaths(), std::vector<std::string>{"/dev/hidraw1"});
     EXPECT_EQ(host.lines, (std::vector<std::string>{"Detect device OK,ver100", "Set Command OK!", "V1.2",
@@ -483,11 +483,11 @@ TEST_F(HidapiBackend, AReaderUnpluggedAfterFindFailsItsNextCommand)
     HidapiTransport transport(fake.Calls());
     LinesHost host;
     ReaderLink link(transport, host, NoPause());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(FormatSettings::Factory()), Outcome::Done);
 
     fake.Vanish(kReaderPath);
     host.lines.clear();
-    EXPECT_EQ(link.OnSetDevice(), Outcome::TransferFailed);
+    EXPECT_EQ(link.SendFormat(FormatSettings::Factory()), Outcome::TransferFailed);
     EXPECT_EQ(std::find(host.lines.begin(), host.lines.end(), "Send data success"), host.lines.end());
     EXPECT_EQ(std::find(host.lines.begin(), host.lines.end(), "Set format OK!"), host.lines.end());
 }

@@ -12,7 +12,6 @@ namespace ovrin::testing {
 class LinesHost final : public ReaderHost {
 public:
     Language CurrentLanguage() const override { return Language::English; }
-    FormatSettings ReadForm() const override { return FormatSettings::Factory(); }
     void SetStatus(const std::string& text) override { lines.push_back(text); }
     void ShowMessage(const std::string& text, const std::string& title, MessageIcon) override
     {

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "res/IntroTemplate.h"
 #include "res/ResourcePaths.h"
-#include "ui/IntroTemplate.h"
 
 namespace ovrin {
 namespace {

@@ -77,7 +77,7 @@ Log RunStartup(const std::function<void(CIntroDialog&)>& leave)
     watch.start();
     guard.start(20000);
 
-    CSetupApp app([&log] { return std::make_unique<LoggedTransport>(log); });
+    CSetupApp app([&log] { return ReaderBackend{std::make_unique<LoggedTransport>(log), nullptr}; });
     const bool result = app.InitInstance();
     log.push_back(result ? "returned true" : "returned false");
     return log;

@@ -94,9 +94,11 @@ std::string Unwrapped(const std::string& changelog)
     std::string out;
     for (const std::string& line : Lines(changelog)) {
         if (line.starts_with("    ")) {
-            out += " " + line.substr(4);
+            out += ' ';
+            out.append(line, 4);
         } else {
-            out += "\n" + line;
+            out += '\n';
+            out += line;
         }
     }
     return out + "\n";

@@ -50,7 +50,8 @@ inline std::ostream& operator<<(std::ostream& out, const Shown& shown)
     return out;
 }
 
-// Records every text and box in order; the language and the form are set by the test.
+// Records every text and box in order; the language and the form (what the test hands the
+// link's commands) are set by the test.
 class RecordingHost final : public ReaderHost {
 public:
     Language language = Language::English;
@@ -59,7 +60,6 @@ public:
     bool flipLanguageAfterEachText = false;
 
     Language CurrentLanguage() const override { return language; }
-    FormatSettings ReadForm() const override { return form; }
     void SetStatus(const std::string& text) override
     {
         shown.push_back(Status(text));

@@ -96,13 +96,13 @@ TEST_F(AccessibilityTest, TheToggleActionRunsTheFormRulesAndTheLanguageSwitch)
     QAccessibleInterface* english = Accessible(Button(ctl::kEnglish));
     EXPECT_EQ(english->role(), QAccessible::RadioButton);
     DoAction(Button(ctl::kEnglish), toggle);
-    EXPECT_EQ(g_bEnglish, 1);
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Ovrin series demo"));
     EXPECT_TRUE(english->state().checked);
     EXPECT_EQ(Button(ctl::kFindDevice)->text(), QStringLiteral("Find Device"));
     DoAction(Button(ctl::kEnglish), toggle);  // the checked one stays checked, as a click leaves it
     EXPECT_TRUE(Checked(ctl::kEnglish));
     DoAction(Button(ctl::kChinese), toggle);
-    EXPECT_EQ(g_bEnglish, 0);
+    EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Ovrin系列设置程序"));
     EXPECT_EQ(Button(ctl::kFindDevice)->text(), QStringLiteral("查找设备"));
 }
 
@@ -139,8 +139,8 @@ TEST_F(AccessibilityTest, TabReachesTheCheckedLanguageAndArrowsSwitchIt)
     QTest::keyClick(Button(ctl::kChinese), Qt::Key_Right);
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kEnglish));
     EXPECT_TRUE(Checked(ctl::kEnglish));
-    EXPECT_EQ(g_bEnglish, 1);
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Ovrin series demo"));
+    EXPECT_EQ(Button(ctl::kFindDevice)->text(), QStringLiteral("Find Device"));
     QTest::keyClick(Button(ctl::kEnglish), Qt::Key_Tab);
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kStart1));
     QTest::keyClick(Edit(ctl::kStart1), Qt::Key_Backtab, Qt::ShiftModifier);

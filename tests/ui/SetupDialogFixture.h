@@ -48,7 +48,7 @@ protected:
             [this](QWidget& owner, const QString& text, const QString& title, MessageIcon icon) {
                 m_boxes.push_back({text, title, icon, Status(), &owner});
             },
-            options);
+            options, m_transport.get());
         m_dialog->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
     }

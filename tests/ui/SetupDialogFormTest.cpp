@@ -4,7 +4,6 @@
 #include <QRadioButton>
 
 #include "tests/ui/SetupDialogFixture.h"
-#include "ui/Language.h"
 
 namespace ovrin::test {
 namespace {
@@ -55,7 +54,7 @@ TEST_F(SetupFormTest, StartsAtTheFactoryFormatInChineseWithAnEmptyStatusLine)
     ExpectFactory();
     EXPECT_TRUE(Checked(ctl::kChinese));
     EXPECT_FALSE(Checked(ctl::kEnglish));
-    EXPECT_EQ(g_bEnglish, 0);
+    EXPECT_EQ(Button(ctl::kFindDevice)->text(), QStringLiteral("查找设备"));
     EXPECT_TRUE(Status().isEmpty());
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Ovrin系列设置程序"));
     EXPECT_FALSE(m_dialog->IsConnected());

@@ -6,7 +6,6 @@
 
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/Captions.h"
-#include "ui/Language.h"
 
 namespace ovrin::test {
 namespace {
@@ -62,7 +61,6 @@ TEST_F(SetupLanguageTest, StartsWithTheChineseCaptions)
 TEST_F(SetupLanguageTest, EnglishRewritesEveryCaptionAndTheTitle)
 {
     Click(ctl::kEnglish);
-    EXPECT_EQ(g_bEnglish, 1);
     EXPECT_TRUE(Checked(ctl::kEnglish));
     EXPECT_FALSE(Checked(ctl::kChinese));
     ExpectCaptions(kEnglishCaptions);
@@ -70,7 +68,6 @@ TEST_F(SetupLanguageTest, EnglishRewritesEveryCaptionAndTheTitle)
     EXPECT_EQ(CaptionOf(ctl::kCrTrack3), QStringLiteral("Output (CR) flag at the end of Track 3"));
 
     Click(ctl::kChinese);
-    EXPECT_EQ(g_bEnglish, 0);
     ExpectCaptions(kChineseCaptions);
 }
 
@@ -154,9 +151,8 @@ TEST_F(SetupLanguageTest, StatusTextsKeepTheLanguageOfTheirMoment)
 TEST_F(SetupLanguageTest, ANewWindowStartsInChinese)
 {
     Click(ctl::kEnglish);
-    ASSERT_EQ(g_bEnglish, 1);
+    ASSERT_EQ(m_dialog->windowTitle(), QStringLiteral("Ovrin series demo"));
     Open({});
-    EXPECT_EQ(g_bEnglish, 0);
     EXPECT_TRUE(Checked(ctl::kChinese));
     EXPECT_FALSE(Checked(ctl::kEnglish));
     ExpectCaptions(kChineseCaptions);

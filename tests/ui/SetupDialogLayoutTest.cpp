@@ -11,9 +11,9 @@
 #include <QSet>
 #include <QTextLayout>
 
+#include "res/DialogUnits.h"
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/SwipeTemplate.h"
-#include "ui/DialogUnits.h"
 #include "ui/TemplateFonts.h"
 
 namespace ovrin::test {

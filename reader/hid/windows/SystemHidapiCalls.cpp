@@ -182,14 +182,4 @@ HidapiCalls SystemHidapiCalls()
     return calls;
 }
 
-// wchar_t holds UTF-16 here: a character beyond the first plane comes as a surrogate pair.
-std::string Utf8FromWide(const wchar_t* text, std::size_t maxUnits)
-{
-    std::u16string units;
-    for (std::size_t i = 0; text != nullptr && i < maxUnits && text[i] != L'\0'; ++i) {
-        units.push_back(static_cast<char16_t>(text[i]));
-    }
-    return Utf8FromUtf16(units);
-}
-
 }  // namespace ovrin

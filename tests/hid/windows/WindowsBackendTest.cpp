@@ -99,7 +99,7 @@ TEST(WindowsLengths, ComeFromThePlatformNotADescriptor)
     ReaderLinkOptions options;
     options.sleep = [](std::chrono::milliseconds) {};
     ReaderLink link(transport, host, options);
-    EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(link.Find(FormatSettings::Factory()), Outcome::Done);
     EXPECT_EQ(host.lines,
               (std::vector<std::string>{"Detect device OK,ver100", "Set Command OK!", "W1", "Information: W1"}));
     ASSERT_EQ(fake.Writes().size(), 1U);
@@ -120,7 +120,7 @@ TEST(WindowsLengths, NoneFromThePlatformIsNoPreparsedData)
     ReaderLinkOptions options;
     options.sleep = [](std::chrono::milliseconds) {};
     ReaderLink link(transport, host, options);
-    EXPECT_EQ(link.OnFindDevice(), Outcome::NoReportInfo);
+    EXPECT_EQ(link.Find(FormatSettings::Factory()), Outcome::NoReportInfo);
     EXPECT_EQ(host.lines, (std::vector<std::string>{"Detect device OK,ver100", "Could not get HID preparsed data!"}));
     EXPECT_TRUE(fake.Writes().empty());
 }

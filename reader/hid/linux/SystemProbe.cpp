@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-#include "reader/hid/LinuxProbe.h"
 #include "reader/hid/SystemProbe.h"
+#include "reader/hid/linux/LinuxProbe.h"
 
 namespace ovrin {
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Standard input on POSIX: termios for a terminal, poll for the time limits.
+// Standard input on Linux: termios for a terminal, poll for the time limits.
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>

@@ -202,57 +202,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, TypedSwipe, ::testing::ValuesIn(kTyped),
 
 TEST(CheckableFormat, NamesWhyAndWhichTrack)
 {
-    const auto with = [](auto change) {
-        FormatSettings f = FormatSettings::Factory();
-        change(f);
-        return f;
-    };
+    // Each case changes the factory format. A table of formats made by lambdas stops GCC 12 at
+    // -O3 with an internal error; a table of plain changes does not.
+    using Change = void (*)(FormatSettings&);
     const struct {
         const char* name;
-        FormatSettings format;
+        Change change;
         Unverifiable why;
         std::size_t track;
     } cases[] = {
-        {"Factory", F, Unverifiable::No, 0},
-        {"LetterOnTrack1", with([](FormatSettings& f) { f.startSentinel[0] = 'A'; }), Unverifiable::SentinelIsData, 0},
-        {"DigitOnTrack2", with([](FormatSettings& f) { f.endSentinel[1] = '5'; }), Unverifiable::SentinelIsData, 1},
-        {"LetterIsNoDataOfTrack2", with([](FormatSettings& f) { f.endSentinel[1] = 'Z'; }), Unverifiable::No, 0},
-        {"NotOutputIsNotChecked", with([](FormatSettings& f) { f.startSentinel[0] = 'A'; f.outputTrack[0] = false; }),
+        {"Factory", [](FormatSettings&) {}, Unverifiable::No, 0},
+        {"LetterOnTrack1", [](FormatSettings& f) { f.startSentinel[0] = 'A'; }, Unverifiable::SentinelIsData, 0},
+        {"DigitOnTrack2", [](FormatSettings& f) { f.endSentinel[1] = '5'; }, Unverifiable::SentinelIsData, 1},
+        {"LetterIsNoDataOfTrack2", [](FormatSettings& f) { f.endSentinel[1] = 'Z'; }, Unverifiable::No, 0},
+        {"NotOutputIsNotChecked", [](FormatSettings& f) { f.startSentinel[0] = 'A'; f.outputTrack[0] = false; },
          Unverifiable::No, 0},
-        {"ByteAbove7F", with([](FormatSettings& f) { f.startSentinel[2] = 0xA1; }), Unverifiable::SentinelUntypable, 2},
-        {"Space", with([](FormatSettings& f) { f.startSentinel[2] = ' '; }), Unverifiable::SentinelUntypable, 2},
-        {"NothingBetween1And2", with([](FormatSettings& f) { f.endSentinel[0].reset(); f.startSentinel[1].reset(); }),
+        {"ByteAbove7F", [](FormatSettings& f) { f.startSentinel[2] = 0xA1; }, Unverifiable::SentinelUntypable, 2},
+        {"Space", [](FormatSettings& f) { f.startSentinel[2] = ' '; }, Unverifiable::SentinelUntypable, 2},
+        {"NothingBetween1And2", [](FormatSettings& f) { f.endSentinel[0].reset(); f.startSentinel[1].reset(); },
          Unverifiable::Unbounded, 0},
         // ';' is a data character of track 1: it cannot end it.
-        {"Track2StartIsTrack1Data", with([](FormatSettings& f) { f.endSentinel[0].reset(); }), Unverifiable::Unbounded,
-         0},
-        {"CrAfterTrack1Bounds", with([](FormatSettings& f) {
+        {"Track2StartIsTrack1Data", [](FormatSettings& f) { f.endSentinel[0].reset(); }, Unverifiable::Unbounded, 0},
+        {"CrAfterTrack1Bounds", [](FormatSettings& f) {
              f.endSentinel[0].reset();
              f.crAfterPacket = false;
              f.crAfterTrack = {true, false, false};
-         }),
+         },
          Unverifiable::No, 0},
         // Track 1's data may begin with ';': it cannot go without a start sentinel before track 2.
-        {"NoStartBeforeADataStart", with([](FormatSettings& f) { f.startSentinel[0].reset(); }),
+        {"NoStartBeforeADataStart", [](FormatSettings& f) { f.startSentinel[0].reset(); },
          Unverifiable::UnmarkedStart, 0},
-        {"NoStartBeforeAStartOutsideItsData", with([](FormatSettings& f) {
+        {"NoStartBeforeAStartOutsideItsData", [](FormatSettings& f) {
              f.startSentinel[0].reset();
              f.startSentinel[1] = '|';
              f.startSentinel[2] = '~';
-         }),
+         },
          Unverifiable::No, 0},
         // Track 2 may be missing from the card: track 3's start must end track 1 too.
-        {"Track3MustBoundTrack1", with([](FormatSettings& f) {
+        {"Track3MustBoundTrack1", [](FormatSettings& f) {
              f.endSentinel[0].reset();
              f.startSentinel[1] = '!';
              f.startSentinel[2].reset();
-         }),
+         },
          Unverifiable::Unbounded, 0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CheckableFormat(c.format), std::pair(c.why, c.track)) << c.name;
+        FormatSettings format = FormatSettings::Factory();
+        c.change(format);
+        EXPECT_EQ(CheckableFormat(format), std::pair(c.why, c.track)) << c.name;
         if (c.why == Unverifiable::No) continue;
-        const SwipeReport report = CheckSwipe(TypeTestCard(c.format, {}), c.format);
+        const SwipeReport report = CheckSwipe(TypeTestCard(format, {}), format);
         EXPECT_EQ(report.verdict, SwipeVerdict::CannotVerify) << c.name;
         EXPECT_EQ(report.hints, std::vector{SwipeHint::ChooseSentinels}) << c.name;
         EXPECT_FALSE(UnverifiableText(report, Language::English).empty()) << c.name;
@@ -355,8 +354,8 @@ TEST(SimulatedSwipe, TypesInTheFormatLastAcceptedOrTheFactoryFormatBefore)
     RecordingHost host;
     host.form = Custom();
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
-    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
+    ASSERT_EQ(link.SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(CheckSwipe(transport.TypeTestSwipe(), Custom()).verdict, SwipeVerdict::Matches);
 }
 

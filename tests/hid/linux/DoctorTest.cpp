@@ -15,8 +15,8 @@
 #include "CompositeDescriptors.h"
 #include "FakeHidapi.h"
 #include "reader/hid/HidapiTransport.h"
-#include "reader/hid/LinuxProbe.h"
 #include "reader/hid/SysfsDescriptor.h"
+#include "reader/hid/linux/LinuxProbe.h"
 
 namespace ovrin {
 namespace {

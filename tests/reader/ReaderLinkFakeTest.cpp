@@ -136,7 +136,7 @@ TEST_F(FakeReaderLink, TwoReadersOnlyTheFirstIsOpened)
 {
     transport.Add(Reader("/dev/hidraw1", 0x0001));
     transport.Add(Reader("/dev/hidraw2", 0x0002));
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(Link().Find(host.form), Outcome::Done);
     EXPECT_EQ(transport.log,
               (std::vector<std::string>{"enumerate 20785:8199", "open /dev/hidraw1", "discard",
                                         "write 00 02 05 03", "read"}));
@@ -149,7 +149,7 @@ TEST_F(FakeReaderLink, ADeviceThatWillNotOpenIsSkipped)
     gone.openFailure = OpenFailure::Gone;
     transport.Add(gone);
     transport.Add(Reader("/dev/hidraw2", 0x00AB));
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(Link().Find(host.form), Outcome::Done);
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("Detect device OK,verAB"), Pause(),
                                               Status("Set Command OK!"), Status("V1"), InfoBox("V1")}));
 }
@@ -162,7 +162,7 @@ TEST_F(FakeReaderLink, OnlyMatchingDevicesAreEverOpened)
     FakeTransport::Device keyboard = Reader("/dev/hidraw1");
     keyboard.info.vendorId = 0x046D;
     transport.Add(keyboard);
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::NotFound);
+    EXPECT_EQ(Link().Find(host.form), Outcome::NotFound);
     EXPECT_EQ(transport.log, std::vector<std::string>{"enumerate 20785:8199"});
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("Device disconnected!"), Pause(), Status("No device connected!")}));
 }
@@ -178,7 +178,7 @@ TEST_F(FakeReaderLink, DetailFailureEndsTheSearchWithOneBox)
         host.language = language;
         host.shown.clear();
         transport.log.clear();
-        EXPECT_EQ(Link().OnFindDevice(), Outcome::SearchFailed);
+        EXPECT_EQ(Link().Find(host.form), Outcome::SearchFailed);
         EXPECT_FALSE(Link().IsConnected());
         // No status, no pause, no Get Version; the later position is never looked at.
         EXPECT_EQ(host.shown, std::vector<Shown>{ErrorBox(language == Language::English
@@ -192,11 +192,11 @@ TEST_F(FakeReaderLink, ListFailureShowsItsStatusAndNoGetVersion)
 {
     transport.listResult = std::unexpected(std::string("no hidraw"));
     host.language = Language::Chinese;
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::SearchFailed);
+    EXPECT_EQ(Link().Find(host.form), Outcome::SearchFailed);
     EXPECT_EQ(host.shown, std::vector<Shown>{Status("获取HID设备信息失败!")});
     host.shown.clear();
     host.language = Language::English;
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::SearchFailed);
+    EXPECT_EQ(Link().Find(host.form), Outcome::SearchFailed);
     EXPECT_EQ(host.shown, std::vector<Shown>{Status("Get HID device information failed!")});
     EXPECT_TRUE(host.pauses.empty());
 }
@@ -208,13 +208,13 @@ TEST_F(FakeReaderLink, LateReplyToATimedOutCommandIsDiscarded)
     reader.reply = {0x00, 0x02, 0x05, 'N', 'Y', 0x03};
     reader.lateReads = 1;
     transport.Add(reader);
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::TransferFailed);
+    EXPECT_EQ(Link().Find(host.form), Outcome::TransferFailed);
     EXPECT_EQ(host.shown.back(), Status("Receive data timeout!"));
 
     transport.devices["/dev/hidraw1"].reply = {0x00, 0x02, 0x30, 'Y', 0x03};
     host.shown.clear();
     transport.log.clear();
-    EXPECT_EQ(Link().OnSetDevice(), Outcome::Done);
+    EXPECT_EQ(Link().SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("Send data success"), Status("Set format OK!"),
                                               InfoBox("Set format OK!")}));
     EXPECT_EQ(transport.log, (std::vector<std::string>{"discard", "write 00 02 30 25", "read"}));
@@ -229,7 +229,7 @@ TEST_F(FakeReaderLink, PermissionDeniedGetsOneBoxAfterTheSearchTexts)
     transport.Add(first);
     transport.Add(second);
     host.language = Language::Chinese;
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::AccessDenied);
+    EXPECT_EQ(Link().Find(host.form), Outcome::AccessDenied);
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("设备未连接!"), Pause(), Status("设备尚未连接!"),
                                               ErrorBox(AccessDeniedText("/dev/hidraw4", Language::Chinese))}));
 }
@@ -240,7 +240,7 @@ TEST_F(FakeReaderLink, PermissionDeniedThenAReaderThatOpens)
     denied.openFailure = OpenFailure::PermissionDenied;
     transport.Add(denied);
     transport.Add(Reader("/dev/hidraw5"));
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(Link().Find(host.form), Outcome::Done);
     EXPECT_EQ(host.shown.back(), InfoBox("V1"));
 }
 
@@ -249,7 +249,7 @@ TEST_F(FakeReaderLink, ADeviceOtherThanDeniedIsPlainNotFound)
     FakeTransport::Device gone = Reader("/dev/hidraw4");
     gone.openFailure = OpenFailure::Other;
     transport.Add(gone);
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::NotFound);
+    EXPECT_EQ(Link().Find(host.form), Outcome::NotFound);
     EXPECT_EQ(host.shown.size(), 3U);
 }
 
@@ -260,12 +260,12 @@ TEST_F(FakeReaderLink, NoReportLengthsIsEnglishInBothLanguages)
     transport.Add(reader);
     for (Language language : {Language::Chinese, Language::English}) {
         host.language = language;
-        Link().OnDisconnect();
+        Link().Disconnect();
         host.shown.clear();
-        EXPECT_EQ(Link().OnFindDevice(), Outcome::NoReportInfo);
+        EXPECT_EQ(Link().Find(host.form), Outcome::NoReportInfo);
         EXPECT_EQ(host.shown.back(), Status("Could not get HID preparsed data!"));
         host.shown.clear();
-        EXPECT_EQ(Link().OnSetDevice(), Outcome::NoReportInfo);
+        EXPECT_EQ(Link().SendFormat(host.form), Outcome::NoReportInfo);
         EXPECT_EQ(host.shown, std::vector<Shown>{Status("Could not get HID preparsed data!")});
     }
     EXPECT_EQ(std::ranges::count_if(transport.log, [](const std::string& e) { return e.starts_with("write"); }), 0);
@@ -278,7 +278,7 @@ TEST_F(FakeReaderLink, InputReportLongerThanTheReplyBufferIsCapped)
     reader.reply.assign(5000, 'x');
     reader.reply[0] = 0x05;
     transport.Add(reader);
-    EXPECT_EQ(Link().OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(Link().Find(host.form), Outcome::Done);
     EXPECT_EQ(transport.readSizes, std::vector<std::size_t>{1024});
     EXPECT_EQ(Link().LastVersion(), std::string(29, 'x'));
 }
@@ -286,9 +286,9 @@ TEST_F(FakeReaderLink, InputReportLongerThanTheReplyBufferIsCapped)
 TEST_F(FakeReaderLink, DisconnectClosesTheReader)
 {
     transport.Add(Reader("/dev/hidraw1"));
-    ASSERT_EQ(Link().OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(Link().Find(host.form), Outcome::Done);
     EXPECT_FALSE(transport.closed);
-    EXPECT_EQ(Link().OnDisconnect(), Outcome::Done);
+    EXPECT_EQ(Link().Disconnect(), Outcome::Done);
     EXPECT_TRUE(transport.closed);
     EXPECT_FALSE(Link().IsConnected());
 }
@@ -299,12 +299,12 @@ TEST(ReaderLinkLanguage, EachTextIsComposedWhenItIsShown)
     RecordingHost host;
     host.flipLanguageAfterEachText = true;
     ReaderLink link(transport, host, host.Options());
-    EXPECT_EQ(link.OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(link.Find(host.form), Outcome::Done);
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("Detect device OK,ver100"), Pause(), Status("发送命令数据成功"),
                                               Status("SIM-V1.2"), InfoBox("SIM-V1.2")}));
     host.shown.clear();
     host.language = Language::English;
-    EXPECT_EQ(link.OnSetDevice(), Outcome::Done);
+    EXPECT_EQ(link.SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("Send data success"), Status("设置命令成功"),
                                               InfoBox("Set format OK!")}));
 }

@@ -13,8 +13,10 @@ namespace ovrin {
 struct Cp936Codec::State {
     iconv_t cd;
 
-    bool Valid() const { return cd != reinterpret_cast<iconv_t>(-1); }
-    void Reset() { iconv(cd, nullptr, nullptr, nullptr, nullptr); }
+    // (iconv_t)-1 is how iconv_open reports a failure.
+    bool Valid() const { return cd != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
+    // Changes the descriptor's shift state, which a const member would hide.
+    void Reset() { iconv(cd, nullptr, nullptr, nullptr, nullptr); }  // NOLINT(readability-make-member-function-const)
 };
 
 Cp936Codec::Cp936Codec(Direction direction)

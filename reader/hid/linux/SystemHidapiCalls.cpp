@@ -4,7 +4,6 @@
 
 #include "reader/hid/HidapiCalls.h"
 #include "reader/hid/SysfsDescriptor.h"
-#include "reader/hid/WideText.h"
 
 namespace ovrin {
 
@@ -27,16 +26,6 @@ HidapiCalls SystemHidapiCalls()
     calls.reportDescriptor = [](const std::string& path) { return ReadSysfsReportDescriptor(path); };
     calls.accessError = [](const std::string& path) { return ::access(path.c_str(), R_OK | W_OK) == 0 ? 0 : errno; };
     return calls;
-}
-
-// wchar_t holds UTF-32 here.
-std::string Utf8FromWide(const wchar_t* text, std::size_t maxUnits)
-{
-    std::u32string units;
-    for (std::size_t i = 0; text != nullptr && i < maxUnits && text[i] != L'\0'; ++i) {
-        units.push_back(static_cast<char32_t>(text[i]));
-    }
-    return Utf8FromUtf32(units);
 }
 
 }  // namespace ovrin

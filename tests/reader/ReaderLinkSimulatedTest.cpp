@@ -39,13 +39,13 @@ struct Scenario {
 
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name << " (" << scenario.faults << ")"; }
 
-Outcome RunCommand(ReaderLink& link, Cmd cmd)
+Outcome RunCommand(ReaderLink& link, Cmd cmd, const FormatSettings& form)
 {
     switch (cmd) {
-    case Cmd::Find: return link.OnFindDevice();
-    case Cmd::Set: return link.OnSetDevice();
-    case Cmd::Version: return link.OnGetVersion();
-    case Cmd::Disconnect: return link.OnDisconnect();
+    case Cmd::Find: return link.Find(form);
+    case Cmd::Set: return link.SendFormat(form);
+    case Cmd::Version: return link.ReadVersion(form);
+    case Cmd::Disconnect: return link.Disconnect();
     }
     return Outcome::Done;
 }
@@ -246,7 +246,7 @@ TEST_P(SimulatedReaderLink, ShowsEveryTextInOrder)
     const std::vector<Step> steps = scenario.steps(pick);
     for (std::size_t i = 0; i < steps.size(); ++i) {
         host.shown.clear();
-        EXPECT_EQ(RunCommand(link, steps[i].cmd), steps[i].outcome) << "step " << i;
+        EXPECT_EQ(RunCommand(link, steps[i].cmd, host.form), steps[i].outcome) << "step " << i;
         EXPECT_EQ(host.shown, steps[i].shown) << "step " << i;
     }
     for (const auto pause : host.pauses) EXPECT_EQ(pause, std::chrono::milliseconds(200));
@@ -265,7 +265,7 @@ TEST(SimulatedReaderLinkFrames, SetDeviceWritesTheFactoryFrameAtFullLengthAndThe
     SimulatedTransport transport(SimulatedFaults{});
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
     EXPECT_EQ(link.LastVersion(), "SIM-V1.2");
     std::vector<std::uint8_t> query(65, 0);
     query[1] = 0x02;
@@ -273,7 +273,7 @@ TEST(SimulatedReaderLinkFrames, SetDeviceWritesTheFactoryFrameAtFullLengthAndThe
     query[3] = 0x03;
     EXPECT_EQ(link.LastWritten(), query);
 
-    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    ASSERT_EQ(link.SendFormat(host.form), Outcome::Done);
     std::string zeros;
     for (int i = 12; i < 65; ++i) zeros += " 00";
     EXPECT_EQ(FormatHex(link.LastWritten()), "00 02 30 25 3F 3B 3F 2B 3F 37 38 03" + zeros);
@@ -286,7 +286,7 @@ TEST(SimulatedReaderLinkFrames, ReaderKeepsTheLastAcceptedFormatOnly)
     SimulatedTransport transport(SimulatedFaults{});
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
 
     FormatSettings custom;
     custom.startSentinel = {std::uint8_t{'A'}, std::nullopt, std::uint8_t{'C'}};
@@ -294,15 +294,15 @@ TEST(SimulatedReaderLinkFrames, ReaderKeepsTheLastAcceptedFormatOnly)
     custom.outputTrack = {false, true, true};
     custom.crAfterTrack = {true, false, true};
     host.form = custom;
-    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    ASSERT_EQ(link.SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(transport.LastAcceptedFormat(), custom);
 
     // A form with no track never reaches the reader.
     host.form.outputTrack = {false, false, false};
     host.shown.clear();
-    EXPECT_EQ(link.OnSetDevice(), Outcome::NoTrack);
+    EXPECT_EQ(link.SendFormat(host.form), Outcome::NoTrack);
     EXPECT_EQ(host.shown, std::vector<Shown>{ErrorBox("You must select any one track to output!")});
-    EXPECT_EQ(link.OnGetVersion(), Outcome::NoTrack);
+    EXPECT_EQ(link.ReadVersion(host.form), Outcome::NoTrack);
     EXPECT_EQ(transport.LastAcceptedFormat(), custom);
     EXPECT_EQ(transport.WriteCount(), 2);  // the search's version query and the one set-format
 }
@@ -312,11 +312,11 @@ TEST(SimulatedReaderLinkFrames, LastWrittenAndLastVersionBelongToTheLastCommand)
     SimulatedTransport transport(*ParseSimulatedFaults("out-len=8"));
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
     EXPECT_EQ(link.LastVersion(), "SIM-V1.2");
     EXPECT_EQ(link.LastWritten(), (std::vector<std::uint8_t>{0x00, 0x02, 0x05, 0x03, 0, 0, 0, 0}));
     // Refused before anything goes out: nothing written, and the search's query is not passed off as it.
-    EXPECT_EQ(link.OnSetDevice(), Outcome::FrameRefused);
+    EXPECT_EQ(link.SendFormat(host.form), Outcome::FrameRefused);
     EXPECT_TRUE(link.LastWritten().empty());
     EXPECT_EQ(transport.WriteCount(), 1);
 }
@@ -326,7 +326,7 @@ TEST(SimulatedReaderLinkFrames, AFailedGetVersionLeavesNoOldVersion)
     SimulatedTransport transport(*ParseSimulatedFaults("unplug"));
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    EXPECT_EQ(link.OnFindDevice(), Outcome::TransferFailed);
+    EXPECT_EQ(link.Find(host.form), Outcome::TransferFailed);
     EXPECT_EQ(link.LastVersion(), "");
 }
 
@@ -335,8 +335,8 @@ TEST(SimulatedReaderLinkFrames, RefusedFormatIsNotKept)
     SimulatedTransport transport(*ParseSimulatedFaults("refuse"));
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
-    EXPECT_EQ(link.OnSetDevice(), Outcome::Refused);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
+    EXPECT_EQ(link.SendFormat(host.form), Outcome::Refused);
     EXPECT_FALSE(transport.LastAcceptedFormat());
 }
 
@@ -347,7 +347,7 @@ TEST(SimulatedReaderLinkFrames, NoTrackAfterASuccessfulSearch)
     host.language = Language::Chinese;
     host.form.outputTrack = {false, false, false};
     ReaderLink link(transport, host, host.Options());
-    EXPECT_EQ(link.OnFindDevice(), Outcome::NoTrack);
+    EXPECT_EQ(link.Find(host.form), Outcome::NoTrack);
     EXPECT_TRUE(link.IsConnected());
     EXPECT_EQ(host.shown, (std::vector<Shown>{Status("设备已连接,ver100"), Pause(), ErrorBox("至少要选择任意一个轨道输出")}));
     EXPECT_EQ(transport.WriteCount(), 0);
@@ -364,8 +364,8 @@ TEST(SimulatedReaderLinkFrames, ACompositeReadersKeyboardIsNeverOpenedOrWritten)
 
     RecordingHost host;
     ReaderLink link(transport, host, host.Options());
-    ASSERT_EQ(link.OnFindDevice(), Outcome::Done);
-    ASSERT_EQ(link.OnSetDevice(), Outcome::Done);
+    ASSERT_EQ(link.Find(host.form), Outcome::Done);
+    ASSERT_EQ(link.SendFormat(host.form), Outcome::Done);
     EXPECT_EQ(transport.OpenCount(), 1);
     EXPECT_EQ(transport.WriteCount(), 2);
     EXPECT_EQ(transport.KeyboardWriteCount(), 0);
@@ -384,9 +384,9 @@ TEST(SimulatedReaderLinkFrames, TransportsArePerInstance)
     RecordingHost host;
     ReaderLink first(unplugged, host, host.Options());
     ReaderLink second(healthy, host, host.Options());
-    EXPECT_EQ(first.OnFindDevice(), Outcome::TransferFailed);
+    EXPECT_EQ(first.Find(host.form), Outcome::TransferFailed);
     EXPECT_TRUE(unplugged.Vanished());
-    EXPECT_EQ(second.OnFindDevice(), Outcome::Done);
+    EXPECT_EQ(second.Find(host.form), Outcome::Done);
     EXPECT_FALSE(healthy.Vanished());
 }
 

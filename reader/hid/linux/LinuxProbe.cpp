@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "reader/hid/LinuxProbe.h"
+#include "reader/hid/linux/LinuxProbe.h"
 
 #include <grp.h>
 #include <pwd.h>

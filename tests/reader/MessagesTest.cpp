@@ -66,7 +66,8 @@ TEST(Messages, AccessDeniedFitsWhereTheRuleIsAndPointsToDoctor)
 {
     using Where = ReaderRule::Where;
     struct DeniedCase {
-        ReaderRule rule;
+        Where where;
+        std::string path;
         std::vector<std::string> english;  // what the English text must hold
         std::vector<std::string> chinese;
     };
@@ -74,17 +75,18 @@ TEST(Messages, AccessDeniedFitsWhereTheRuleIsAndPointsToDoctor)
     const std::string package = "/usr/lib/udev/rules.d/70-ovrin-reader.rules";
     const std::string prefix = "/opt/ovrin/lib/udev/rules.d/70-ovrin-reader.rules";
     const DeniedCase cases[] = {
-        {{Where::UdevReads, package}, {package, "replug", reload, "seat", "ssh"}, {package, reload, "座席", "ssh"}},
-        {{Where::NotRead, prefix},
+        {Where::UdevReads, package, {package, "replug", reload, "seat", "ssh"}, {package, reload, "座席", "ssh"}},
+        {Where::NotRead, prefix,
          {prefix + ", where udev does not", "sudo install -m 644 " + prefix + " /etc/udev/rules.d/", reload},
          {"sudo install -m 644 " + prefix + " /etc/udev/rules.d/", reload}},
-        {{Where::Missing, {}}, {"package", "70-ovrin-reader.rules", "/etc/udev/rules.d/", reload},
+        {Where::Missing, "", {"package", "70-ovrin-reader.rules", "/etc/udev/rules.d/", reload},
          {"软件包", "70-ovrin-reader.rules", "/etc/udev/rules.d/", reload}},
-        {{Where::NoUdev, {}}, {"another program"}, {"其他程序"}},
+        {Where::NoUdev, "", {"another program"}, {"其他程序"}},
     };
     for (const DeniedCase& c : cases) {
+        const ReaderRule rule{c.where, c.path};
         for (Language language : {Language::English, Language::Chinese}) {
-            const std::string text = AccessDeniedText("/dev/hidraw3", c.rule, language);
+            const std::string text = AccessDeniedText("/dev/hidraw3", rule, language);
             SCOPED_TRACE(text);
             EXPECT_LT(text.find("/dev/hidraw3"), 60u) << "the device comes first";
             for (const std::string& part : language == Language::English ? c.english : c.chinese) {
@@ -99,8 +101,8 @@ TEST(Messages, AccessDeniedFitsWhereTheRuleIsAndPointsToDoctor)
             EXPECT_EQ(text.find(stop, doctor), text.size() - stop.size());
         }
         // Nothing tells a user whose rule udev already reads to copy it.
-        if (c.rule.where == Where::UdevReads) {
-            EXPECT_EQ(AccessDeniedText("/dev/hidraw3", c.rule, Language::English).find("copy"), std::string::npos);
+        if (rule.where == Where::UdevReads) {
+            EXPECT_EQ(AccessDeniedText("/dev/hidraw3", rule, Language::English).find("copy"), std::string::npos);
         }
     }
 }
