@@ -30,14 +30,10 @@ if(TARGET ovrin-setup)
   install(FILES $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> DESTINATION plugins/styles)
   file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/qt.conf "[Paths]\nPrefix = .\n")
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/qt.conf DESTINATION .)
-  # Qt's own Chinese texts (standard buttons, edit menus): Debian's, of the same Qt version.
-  find_file(OVRIN_QTBASE_ZH qtbase_zh_CN.qm PATHS /usr/share/qt6/translations NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
-  if(NOT OVRIN_QTBASE_ZH)
-    message(FATAL_ERROR "qtbase_zh_CN.qm not found: scripts/deps windows installs qt6-translations-l10n")
-  endif()
-  install(FILES ${OVRIN_QTBASE_ZH} DESTINATION translations)
-  # scripts/windows-qt leaves the licence texts and the source's name in the prefix.
+  # Qt's own Chinese texts (standard buttons, edit menus), Debian's, which scripts/windows-qt puts
+  # in the prefix, and the licence texts and the source's name it leaves there.
   get_filename_component(qt_prefix "${Qt6_DIR}/../../.." ABSOLUTE)
+  install(FILES ${qt_prefix}/translations/qtbase_zh_CN.qm DESTINATION translations)
   install(DIRECTORY ${qt_prefix}/share/licenses/qtbase/ DESTINATION licenses/qt)
 
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "Ovrin Setup")
