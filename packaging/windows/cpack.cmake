@@ -47,6 +47,11 @@ if(TARGET ovrin-setup)
   set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/icons/128.ico)
   set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+  # The installer keeps its folder under Software\<vendor>\<key>; CPack's uninstaller removes the
+  # key and would leave the vendor's, empty.
+  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
+    "DeleteRegKey SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+  DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
   set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
   # A 64-bit installer for 64-bit programs: it installs into the 64-bit Program Files and registry,
   # and runs where Windows (or Wine) runs no 32-bit programs.

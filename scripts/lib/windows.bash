@@ -102,7 +102,8 @@ windows_wine_prefix() {
 windows_configure() {
   local dir=$1
   shift
-  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  # Release: what the packages carry, and the quickest to build.
+  cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_PREFIX_PATH="$OVRIN_CROSS_PREFIX;$OVRIN_QT_PREFIX" "$@" >/dev/null
 }
 
@@ -229,6 +230,12 @@ windows_package_check() {
   windows_expect "the uninstaller left the Start-menu folder" test ! -e "$menu"
   windows_expect "the uninstaller left the registry's uninstall entry" windows_no_key "$key"
   windows_expect "the uninstaller left the registry's vendor key" windows_no_key 'HKLM\Software\Ovrin Setup'
-  "$wineserver" --wait
+  # NSIS runs its uninstaller from a copy in the user's Temp and leaves the copy's folder, empty, for
+  # Windows to remove at the next start, as it does on Windows.
+  local copy
+  for copy in "$WINEPREFIX"/drive_c/users/*/Temp/~nsu*.tmp; do
+    [ -e "$copy" ] || continue
+    windows_expect "the uninstaller left files in $copy" test -z "$(ls -A "$copy")"
+  done
   echo "$(basename "$installer"): installed silently, both programs ran from it, uninstalled, nothing left"
 }
