@@ -60,6 +60,29 @@ std::expected<QStringList, std::string> WithoutQtOptions(const QStringList& argu
     return rest;
 }
 
+// One option of the help: its name, then its text in a column, wrapped at the help's width.
+std::string HelpEntry(std::string_view option, std::string_view text)
+{
+    constexpr std::size_t kTextColumn = 23;
+    constexpr std::size_t kWidth = 90;
+    std::string head = "  " + std::string(option);
+    head.resize(std::max(head.size() + 1, kTextColumn), ' ');
+    std::string entry;
+    std::string line;  // the words of the line being filled
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t space = std::min(text.find(' ', start), text.size());
+        const std::string_view word = text.substr(start, space - start);
+        start = space + 1;
+        if (!line.empty() && head.size() + line.size() + 1 + word.size() > kWidth) {
+            entry += head + line + "\n";
+            head.assign(kTextColumn, ' ');
+            line.clear();
+        }
+        line += (line.empty() ? "" : " ") + std::string(word);
+    }
+    return entry + head + line + "\n";
+}
+
 }  // namespace
 
 std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QStringList& arguments)
@@ -99,17 +122,13 @@ std::expected<SetupCommandLine, std::string> ParseSetupCommandLine(const QString
 
 std::string SetupHelpText()
 {
+    const std::string simulate = "use the simulated reader instead of real ones; FAULTS is a comma-separated list of " +
+                                 SimulatedFaultList("what goes wrong when the simulated reader types its test card: ");
     return "Usage: ovrin-setup [--simulate[=FAULTS]] [--help] [--version]\n"
            "Configures Ovrin-series USB magnetic-stripe card readers.\n"
-           "\n"
-           "  --simulate[=FAULTS]  use the simulated reader instead of real ones; FAULTS is a\n"
-           "                       comma-separated list of absent, denied, refuse, no-verdict,\n"
-           "                       write-timeout, read-timeout, unplug, composite, version=TEXT,\n"
-           "                       out-len=N, in-len=N, swipe=FAULT (what goes wrong when the\n"
-           "                       simulated reader types its test card: factory, caps, de, tr,\n"
-           "                       no-track1..3, error-track1..3)\n"
-           "  --help               show this text and exit\n"
-           "  --version            show the version and exit\n"
+           "\n" +
+           HelpEntry("--simulate[=FAULTS]", simulate) + HelpEntry("--help", "show this text and exit") +
+           HelpEntry("--version", "show the version and exit") +
            "\n"
            "Qt's standard options, such as -style NAME, -platform NAME and -reverse, are accepted too.\n";
 }

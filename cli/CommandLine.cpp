@@ -9,6 +9,7 @@
 #include <cmath>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "reader/Cp936.h"
 #include "reader/SimulateArgument.h"
@@ -19,6 +20,7 @@ namespace {
 
 constexpr std::string_view kProgram = "ovrin-config";
 constexpr int kExitUsage = 2;
+constexpr int kMaxCount = 100000;
 
 struct SentinelOption {
     std::string_view name;
@@ -149,17 +151,28 @@ public:
     }
 };
 
-constexpr std::string_view kFooter =
-    "FORMAT (set, frame, swipe): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte\n"
-    "        character; '' means none)\n"
-    "        --tracks 123 | 1 | 2 | 3 | 12 | 13 | 23 (default 123)\n"
-    "        --cr packet | none | LIST of tracks, e.g. 13 (default packet)\n"
-    "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line or\n"
-    "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
-    "             or, for doctor, a reader present but unusable.\n"
-    "             swipe: 0 matches; 1 does not match or cannot verify; 4 no swipe before the timeout.\n"
-    "The swipe is shown masked and never written to a log, the trace, a file or the JSON.\n"
-    "When the reader does not work, start with: ovrin-config doctor";
+// After the help's list of options: the FORMAT options and the exit statuses.
+std::string Footer()
+{
+    std::string formatCommands;
+    for (const CommandSpec& command : CommandTable()) {
+        if (!command.takesFormat) continue;
+        formatCommands += (formatCommands.empty() ? "" : ", ") + std::string(command.name);
+    }
+    return "FORMAT (" + formatCommands +
+           "): --ss1 C --es1 C --ss2 C --es2 C --ss3 C --es3 C (one single-byte\n"
+           "        character; '' means none)\n"
+           "        --tracks 123 | 1 | 2 | 3 | 12 | 13 | 23 (default 123)\n"
+           "        --cr packet | none | LIST of tracks, e.g. 13 (default packet)\n"
+           "Exit status: 0 done; 1 the reader refused the format or gave no verdict; 2 bad command line or\n"
+           "             unusable input file; 3 no reader; 4 a transfer failed (timeout, I/O error, unplugged)\n"
+           "             or, for doctor, a reader present but unusable.\n"
+           "             swipe: 0 matches; 1 does not match or cannot verify; 4 no swipe before the timeout.\n"
+           "             --all and watch: the worst of the readers', in the order 4, 3, 1, 0; watch: 3 when no\n"
+           "             reader came, or fewer than --count.\n"
+           "The swipe is shown masked and never written to a log, the trace, a file or the JSON.\n"
+           "When the reader does not work, start with: ovrin-config doctor";
+}
 
 std::string OneLine(std::string text)
 {
@@ -168,65 +181,90 @@ std::string OneLine(std::string text)
     return text;
 }
 
-}  // namespace
+// What CLI11 writes the options before the command into, before they are checked.
+struct GlobalText {
+    std::string faults;
+    std::string devicePath;
+    std::string language;
+    bool trace = false;
+    bool json = false;
+    bool all = false;
+};
 
-std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage)
+// The same for one command: its subcommand and what its options were given.
+struct CommandText {
+    CLI::App* app = nullptr;
+    FormatText format;
+    std::string timeout;
+    std::string file;
+    std::string count;
+    bool bell = false;
+};
+
+// "list, doctor, …".
+std::string CommandNames()
 {
-    CLI::App app{"Configures Ovrin-series USB magnetic-stripe card readers.", std::string(kProgram)};
+    std::string names;
+    for (const CommandSpec& command : CommandTable()) {
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
+    }
+    return names;
+}
+
+void AddGlobalOptions(CLI::App& app, GlobalText& text)
+{
     app.formatter(std::make_shared<HelpFormatter>());
-    app.footer(std::string(kFooter));
+    app.footer(Footer());
     app.set_version_flag("--version", std::string(kProgram) + " " + OVRIN_VERSION);
     app.fallthrough();
     // A path such as /dev/hidraw1 is an argument on every platform, never a Windows-style option.
     app.allow_windows_style_options(false);
     app.require_subcommand(0, 1);
 
-    std::string faults;
-    app.add_flag("--simulate{}", faults,
-                 "use the simulated reader; FAULTS: absent, denied, refuse, no-verdict, write-timeout, "
-                 "read-timeout, unplug, composite, version=TEXT, out-len=N, in-len=N, swipe=FAULT (factory, caps, "
-                 "de, tr, no-track1..3, error-track1..3), separated by commas")
+    app.add_flag("--simulate{}", text.faults,
+                 "use the simulated reader; FAULTS: " + SimulatedFaultList("") + ", separated by commas")
         ->type_name("[=FAULTS]");
-    std::string devicePath;
-    app.add_option("--device", devicePath, "search only this device path")->type_name("PATH");
-    std::string language;
-    app.add_option("--lang", language, "language of the texts (default from the locale)")
+    app.add_option("--device", text.devicePath, "search only this device path")->type_name("PATH");
+    app.add_option("--lang", text.language, "language of the texts (default from the locale)")
         ->type_name("LANG")
         ->check(CLI::IsMember({"en", "zh"}));
-    bool trace = false;
-    app.add_flag("--trace", trace, "write every report on standard error");
-    bool json = false;
-    app.add_flag("--json", json, "print the result as one JSON object");
+    app.add_flag("--trace", text.trace, "write every report on standard error");
+    app.add_flag("--json", text.json, "print the result as one JSON object (with --all and watch, one per line)");
+    std::string allCommands;
+    for (const CommandSpec& command : CommandTable()) {
+        if (command.takesAll) allCommands += (allCommands.empty() ? "" : ", ") + std::string(command.name);
+    }
+    app.add_flag("--all", text.all, "every reader present, one after another, one line each (" + allCommands + ")");
+}
 
-    app.add_subcommand("list", "every matching HID interface: path, vendor:product, release number, interface, "
-                               "usage page:usage, report lengths, role, product");
-    app.add_subcommand("doctor", "why the reader can or cannot be used here, with a remedy per problem; "
-                                 "never writes to a device");
-    app.add_subcommand("version", "find the reader, print its firmware version text");
-    FormatText setText;
-    AddFormatOptions(*app.add_subcommand("set", "find the reader, send FORMAT; fields not given keep factory values"),
-                     setText);
-    app.add_subcommand("default", "find the reader, send the factory format");
-    FormatText frameText;
-    AddFormatOptions(*app.add_subcommand("frame", "print the set-format frame, no device needed"), frameText);
-    FormatText swipeText;
-    CLI::App& swipe = *app.add_subcommand("swipe", "read one swipe as the reader types it (terminal with echo off, or "
-                                                   "standard input) and check it against FORMAT");
-    AddFormatOptions(swipe, swipeText);
-    std::string swipeTimeout;
-    swipe.add_option("--timeout", swipeTimeout, "seconds to wait for the swipe (default 30)")->type_name("S");
-    std::string descriptorFile;
-    app.add_subcommand("descriptor", "print the report lengths from a HID report descriptor (raw or hex "
-                                     "text); no FILE: the reader's own")
-        ->add_option("FILE", descriptorFile, "descriptor file, - for standard input");
-    // Anything unknown is collected and named below, rather than reported as a missing command.
+// One subcommand for each row of the table, its options written into the text of the same index.
+void AddCommands(CLI::App& app, std::span<CommandText> texts)
+{
+    const std::span<const CommandSpec> table = CommandTable();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const CommandSpec& command = table[i];
+        CommandText& text = texts[i];
+        text.app = app.add_subcommand(std::string(command.name), std::string(command.help));
+        if (command.takesFormat) AddFormatOptions(*text.app, text.format);
+        if (!command.timeoutHelp.empty()) {
+            text.app->add_option("--timeout", text.timeout, std::string(command.timeoutHelp))->type_name("S");
+        }
+        if (!command.fileHelp.empty()) text.app->add_option("FILE", text.file, std::string(command.fileHelp));
+        if (!command.countHelp.empty()) {
+            text.app->add_option("--count", text.count, std::string(command.countHelp))->type_name("N");
+        }
+        if (!command.bellHelp.empty()) text.app->add_flag("--bell", text.bell, std::string(command.bellHelp));
+    }
+    // Anything unknown is collected and named afterwards, rather than reported as a missing command.
     app.allow_extras();
+}
 
+// Help and --version end the run here, as does anything CLI11 refuses.
+std::expected<void, Stop> Parse(CLI::App& app, std::span<const std::string> args)
+{
     // "--simulate FAULTS" as well as "--simulate=FAULTS", where the word is no command name.
     std::vector<std::string> commandNames;
-    for (const CLI::App* command : app.get_subcommands([](const CLI::App*) { return true; })) {
-        commandNames.push_back(command->get_name());
-    }
+    for (const CommandSpec& command : CommandTable()) commandNames.emplace_back(command.name);
     const std::vector<std::string> joined = JoinSimulatedFaults(args, commandNames);
     std::vector<std::string> reversed(joined.rbegin(), joined.rend());
     try {
@@ -237,58 +275,96 @@ std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args,
     } catch (const CLI::ParseError& error) {
         return Usage(OneLine(error.what()));
     }
+    return {};
+}
 
-    const auto commands = app.get_subcommands();
-    if (const auto rest = app.remaining(true); !rest.empty()) {
-        const std::string hint = SimulateFormHint(args, rest.front());
-        if (commands.empty() && !rest.front().starts_with("-")) {
-            return Usage("unknown command \"" + rest.front() + "\"; commands: list, doctor, version, set, default, frame, swipe, descriptor" +
-                         hint);
-        }
-        return Usage("unexpected argument \"" + rest.front() + "\"" + hint);
+// An argument nobody took: an unknown command, or one that does not belong where it stands.
+std::expected<void, Stop> NothingLeft(const CLI::App& app, std::span<const std::string> args)
+{
+    const auto rest = app.remaining(true);
+    if (rest.empty()) return {};
+    const std::string hint = SimulateFormHint(args, rest.front());
+    if (app.get_subcommands().empty() && !rest.front().starts_with("-")) {
+        return Usage("unknown command \"" + rest.front() + "\"; commands: " + CommandNames() + hint);
     }
-    if (commands.empty()) return Usage("no command given; commands: list, doctor, version, set, default, frame, swipe, descriptor");
+    return Usage("unexpected argument \"" + rest.front() + "\"" + hint);
+}
 
-    Request request;
+std::expected<void, Stop> ApplyGlobalOptions(const CLI::App& app, const GlobalText& text, Language defaultLanguage,
+                                             Request& request)
+{
     request.language = defaultLanguage;
-    if (!language.empty()) request.language = language == "zh" ? Language::Chinese : Language::English;
-    request.trace = trace;
-    request.json = json;
-    if (app.count("--device") != 0) request.devicePath = devicePath;
+    if (!text.language.empty()) request.language = text.language == "zh" ? Language::Chinese : Language::English;
+    request.trace = text.trace;
+    request.json = text.json;
+    request.all = text.all;
+    if (app.count("--device") != 0) request.devicePath = text.devicePath;
     if (app.count("--simulate") != 0) {
-        auto parsed = ParseSimulatedFaults(faults);
+        auto parsed = ParseSimulatedFaults(text.faults);
         if (!parsed) return Usage("--simulate: " + parsed.error());
         request.simulate = std::move(*parsed);
     }
+    return {};
+}
 
-    CLI::App& command = *commands.front();
-    const std::string name = command.get_name();
-    if (name == "list") {
-        request.command = Command::List;
-    } else if (name == "doctor") {
-        request.command = Command::Doctor;
-    } else if (name == "version") {
-        request.command = Command::Version;
-    } else if (name == "set" || name == "frame") {
-        request.command = name == "set" ? Command::Set : Command::Frame;
-        if (auto applied = ApplyFormat(command, name == "set" ? setText : frameText, request.format); !applied) {
+std::expected<void, Stop> ApplyCommandOptions(const CommandSpec& command, const CommandText& text, Request& request)
+{
+    request.command = &command;
+    if (command.takesFormat) {
+        if (auto applied = ApplyFormat(*text.app, text.format, request.format); !applied) {
             return std::unexpected(applied.error());
         }
-    } else if (name == "swipe") {
-        request.command = Command::Swipe;
-        if (auto applied = ApplyFormat(command, swipeText, request.format); !applied) {
-            return std::unexpected(applied.error());
+    }
+    if (!command.timeoutHelp.empty() && text.app->count("--timeout") != 0) {
+        const auto timeout = SwipeTimeout(text.timeout);
+        if (!timeout) return Usage("--timeout takes seconds from 0.1 to 3600, not \"" + text.timeout + "\"");
+        request.swipeTimeout = *timeout;
+        request.timeout = *timeout;
+    }
+    if (!command.fileHelp.empty() && text.app->count("FILE") != 0) request.descriptorFile = text.file;
+    if (request.all && !command.takesAll) {
+        std::string names;
+        for (const CommandSpec& other : CommandTable()) {
+            if (other.takesAll) names += (names.empty() ? "" : ", ") + std::string(other.name);
         }
-        if (command.count("--timeout") != 0) {
-            const auto timeout = SwipeTimeout(swipeTimeout);
-            if (!timeout) return Usage("--timeout takes seconds from 0.1 to 3600, not \"" + swipeTimeout + "\"");
-            request.swipeTimeout = *timeout;
+        return Usage("--all goes with " + names + ", not with " + std::string(command.name));
+    }
+    if (!command.countHelp.empty() && text.app->count("--count") != 0) {
+        int count = 0;
+        const auto [end, error] = std::from_chars(text.count.data(), text.count.data() + text.count.size(), count);
+        if (text.count.empty() || error != std::errc{} || end != text.count.data() + text.count.size() || count < 1 ||
+            count > kMaxCount) {
+            return Usage("--count takes a number of readers from 1 to " + std::to_string(kMaxCount) + ", not \"" +
+                         text.count + "\"");
         }
-    } else if (name == "default") {
-        request.command = Command::Default;
-    } else {
-        request.command = Command::Descriptor;
-        if (command.count("FILE") != 0) request.descriptorFile = descriptorFile;
+        request.count = count;
+    }
+    request.bell = text.bell;
+    return {};
+}
+
+}  // namespace
+
+std::expected<Request, Stop> ParseCommandLine(std::span<const std::string> args, Language defaultLanguage)
+{
+    CLI::App app{"Configures Ovrin-series USB magnetic-stripe card readers.", std::string(kProgram)};
+    GlobalText global;
+    AddGlobalOptions(app, global);
+    std::vector<CommandText> commands(CommandTable().size());
+    AddCommands(app, commands);
+
+    if (auto parsed = Parse(app, args); !parsed) return std::unexpected(parsed.error());
+    if (auto rest = NothingLeft(app, args); !rest) return std::unexpected(rest.error());
+    const auto chosen = std::ranges::find_if(commands, [](const CommandText& c) { return c.app->parsed(); });
+    if (chosen == commands.end()) return Usage("no command given; commands: " + CommandNames());
+
+    Request request;
+    if (auto applied = ApplyGlobalOptions(app, global, defaultLanguage, request); !applied) {
+        return std::unexpected(applied.error());
+    }
+    const CommandSpec& command = CommandTable()[static_cast<std::size_t>(chosen - commands.begin())];
+    if (auto applied = ApplyCommandOptions(command, *chosen, request); !applied) {
+        return std::unexpected(applied.error());
     }
     return request;
 }

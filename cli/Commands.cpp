@@ -15,6 +15,7 @@
 
 #include "cli/DoctorText.h"
 #include "cli/ExitStatus.h"
+#include "cli/Fleet.h"
 #include "cli/PathFilterTransport.h"
 #include "cli/StreamHost.h"
 #include "cli/SwipeCommand.h"
@@ -96,28 +97,34 @@ json ReaderJson(const InterfaceReport& report)
     return reader;
 }
 
+}  // namespace
+
 // One run's context: the request, its streams and the texts shown so far.
 class Runner {
 public:
     Runner(const Request& request, const Transports& transports, Streams streams, const ReaderLinkOptions& options)
         : m_request(request), m_transports(transports), m_streams(streams), m_options(options),
-          m_host(streams.err, request.language, request.trace),
-          m_format(request.command == Command::Default ? FormatSettings::Factory() : request.format)
+          m_host(streams.err, request.language, request.trace), m_format(request.format)
     {
     }
 
-    int Run();
-
-private:
+    // What the commands run (see kCommands).
     int Frame();
     int Swipe();
-    int DescriptorFromFile(const std::string& file);
-    int DescriptorOfReader(HidTransport& transport);
+    int Descriptor();
     int List(HidTransport& transport);
     int Doctor(HidTransport& transport);
     int Version(HidTransport& transport);
     int Send(HidTransport& transport);
+    // The reader's transport, made when a command first asks for it.
+    HidTransport& Reader();
+    // --all, watch, report (cli/Fleet.cpp), on the same transport, host and streams.
+    int Fleet(int (*command)(FleetRun&));
+    bool All() const { return m_request.all; }
 
+private:
+    int DescriptorFromFile(const std::string& file);
+    int DescriptorOfReader(HidTransport& transport);
     int PrintLengths(const ReportLengths& lengths);
     // A failure: its text on standard error unless already shown there, and the JSON error.
     int Fail(int status, const std::string& text, bool alreadyShown);
@@ -128,8 +135,111 @@ private:
     Streams m_streams;
     const ReaderLinkOptions& m_options;
     StreamHost m_host;
-    const FormatSettings m_format;  // what the reader commands are given
+    const FormatSettings m_format;  // what the reader commands are given; default: the factory format
+    std::unique_ptr<HidTransport> m_backend;
+    std::optional<PathFilterTransport> m_filtered;
+    std::optional<TraceTransport> m_traced;
+    HidTransport* m_transport = nullptr;
 };
+
+namespace {
+
+// Every command: its name and help, what it takes, and what runs it.
+constexpr CommandSpec kCommands[] = {
+    {.name = "list",
+     .help = "every matching HID interface: path, vendor:product, release number, interface, usage page:usage, "
+             "report lengths, role, product",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) { return run.List(run.Reader()); }},
+    {.name = "doctor",
+     .help = "why the reader can or cannot be used here, with a remedy per problem; never writes to a device",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) { return run.Doctor(run.Reader()); }},
+    {.name = "version",
+     .help = "find the reader, print its firmware version text",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, false); }) : run.Version(run.Reader());
+     },
+     .takesAll = true},
+    {.name = "set",
+     .help = "find the reader, send FORMAT; fields not given keep factory values",
+     .takesFormat = true, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, true); }) : run.Send(run.Reader());
+     },
+     .takesAll = true},
+    // Without FORMAT options the request holds the factory format.
+    {.name = "default",
+     .help = "find the reader, send the factory format",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) {
+         return run.All() ? run.Fleet([](FleetRun& f) { return RunEveryReader(f, true); }) : run.Send(run.Reader());
+     },
+     .takesAll = true},
+    {.name = "frame",
+     .help = "print the set-format frame, no device needed",
+     .takesFormat = true, .timeoutHelp = {}, .fileHelp = {},
+     .run = [](Runner& run) { return run.Frame(); }},
+    // A swipe comes from the keyboard: no reader is opened and nothing is traced.
+    {.name = "swipe",
+     .help = "read one swipe as the reader types it (terminal with echo off, or standard input) and check it "
+             "against FORMAT",
+     .takesFormat = true, .timeoutHelp = "seconds to wait for the swipe (default 30)", .fileHelp = {},
+     .run = [](Runner& run) { return run.Swipe(); }},
+    {.name = "descriptor",
+     .help = "print the report lengths from a HID report descriptor (raw or hex text); no FILE: the reader's own",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = "descriptor file, - for standard input",
+     .run = [](Runner& run) { return run.Descriptor(); }},
+    // Polls the device list; FORMAT defaults to the factory format, as for set.
+    {.name = "watch",
+     .help = "set FORMAT on each reader as it is plugged in, one line per reader, then a summary",
+     .takesFormat = true, .timeoutHelp = "end after S seconds without a new reader (default: never)", .fileHelp = {},
+     .run = [](Runner& run) { return run.Fleet(&RunWatch); },
+     .takesAll = false, .countHelp = "end after N readers (default: never)",
+     .bellHelp = "ring the terminal's bell on each outcome: once when set, twice when not"},
+    // Never reads a swipe: nothing of a card can reach the file.
+    {.name = "report",
+     .help = "write a support report to send when asking for help: versions, system, interfaces with their "
+             "descriptors, doctor, a version query's trace; never card data",
+     .takesFormat = false, .timeoutHelp = {}, .fileHelp = "file to write the report to (default: standard output)",
+     .run = [](Runner& run) { return run.Fleet(&RunReport); }},
+};
+
+}  // namespace
+
+std::span<const CommandSpec> CommandTable()
+{
+    return kCommands;
+}
+
+HidTransport& Runner::Reader()
+{
+    if (m_transport != nullptr) return *m_transport;
+    // Decorators stack on the backend: the path filter first, the trace outermost.
+    m_backend = m_request.simulate ? m_transports.simulated(*m_request.simulate).transport : m_transports.hidapi();
+    m_transport = m_backend.get();
+    if (m_request.devicePath) m_transport = &m_filtered.emplace(*m_transport, *m_request.devicePath);
+    if (m_request.trace) m_transport = &m_traced.emplace(*m_transport, m_streams.err);
+    return *m_transport;
+}
+
+int Runner::Fleet(int (*command)(FleetRun&))
+{
+    HidTransport& transport = Reader();
+    FleetRun run{
+        m_request, m_transports, m_streams, m_options, m_host, transport,
+        [this](int status, const std::string& text, bool shown) { return Fail(status, text, shown); },
+        [this] { return m_host.LastText(); },
+        [](const InterfaceReport& report) { return ListLine(report); },
+        [](const InterfaceReport& report) { return ReaderJson(report); },
+        [this]() -> std::unique_ptr<SystemProbe> {
+            if (m_request.simulate) return MakeSimulatedProbe(*m_request.simulate);
+            return m_transports.probe ? m_transports.probe() : nullptr;
+        },
+    };
+    return command(run);
+}
 
 int Runner::Fail(int status, const std::string& text, bool alreadyShown)
 {
@@ -145,35 +255,10 @@ int Runner::Fail(int status, const std::string& text, bool alreadyShown)
     return status;
 }
 
-int Runner::Run()
+int Runner::Descriptor()
 {
-    if (m_request.command == Command::Frame) return Frame();
-    // A swipe comes from the keyboard: no reader is opened and nothing is traced.
-    if (m_request.command == Command::Swipe) return Swipe();
-    if (m_request.command == Command::Descriptor && m_request.descriptorFile) {
-        return DescriptorFromFile(*m_request.descriptorFile);
-    }
-
-    // Decorators stack on the backend: the path filter first, the trace outermost.
-    const std::unique_ptr<HidTransport> backend =
-        m_request.simulate ? m_transports.simulated(*m_request.simulate).transport : m_transports.hidapi();
-    HidTransport* transport = backend.get();
-    std::optional<PathFilterTransport> filtered;
-    if (m_request.devicePath) transport = &filtered.emplace(*transport, *m_request.devicePath);
-    std::optional<TraceTransport> traced;
-    if (m_request.trace) transport = &traced.emplace(*transport, m_streams.err);
-
-    switch (m_request.command) {
-    case Command::List: return List(*transport);
-    case Command::Doctor: return Doctor(*transport);
-    case Command::Version: return Version(*transport);
-    case Command::Set:
-    case Command::Default: return Send(*transport);
-    case Command::Descriptor: return DescriptorOfReader(*transport);
-    case Command::Frame:
-    case Command::Swipe: break;
-    }
-    return Frame();
+    if (m_request.descriptorFile) return DescriptorFromFile(*m_request.descriptorFile);
+    return DescriptorOfReader(Reader());
 }
 
 int Runner::Frame()
@@ -393,12 +478,11 @@ int Runner::Send(HidTransport& transport)
     return ExitStatusOf(outcome);
 }
 
-}  // namespace
-
 int RunCommand(const Request& request, const Transports& transports, Streams streams,
                const ReaderLinkOptions& options)
 {
-    return Runner(request, transports, streams, options).Run();
+    Runner runner(request, transports, streams, options);
+    return request.command->run(runner);
 }
 
 }  // namespace ovrin::cli

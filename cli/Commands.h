@@ -9,6 +9,7 @@
 #include "cli/CommandLine.h"
 #include "reader/Doctor.h"
 #include "cli/KeyInput.h"
+#include "cli/WatchClock.h"
 #include "reader/HidTransport.h"
 #include "reader/ReaderBackend.h"
 #include "reader/ReaderLink.h"
@@ -27,6 +28,11 @@ struct Transports {
     // input stream, and not a terminal.
     std::function<std::expected<std::unique_ptr<KeyInput>, std::string>()> keyInput{};
     std::function<bool()> outputIsTerminal{};
+    // For report: the hidapi library's version and the system's name; unset: "unknown".
+    std::function<std::string()> hidapiVersion{};
+    std::function<std::string()> systemName{};
+    // How watch waits; unset: the real clock, with Ctrl+C caught.
+    std::function<WatchClock()> watchClock{};
 };
 
 struct Streams {

@@ -20,4 +20,7 @@ void PrepareStandardStreams();
 // The language of the user's interface, where no locale variable names one.
 Language UserInterfaceLanguage();
 
+// The system's name, release and machine, for a support report: "Linux 6.1.0-18-amd64 x86_64".
+std::string SystemName();
+
 }  // namespace ovrin::cli

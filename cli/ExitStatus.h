@@ -15,6 +15,14 @@ enum ExitStatus : int {
                               // that cannot be used, or a result that could not be written
 };
 
+// Of two readers' statuses, the one that says more is wrong: a transfer that failed (4) before a
+// reader that could not be had (3) before a refusal (1) before done (0). The numbers are in that
+// order, so the worse is the larger; 2 is about the command line, never about a reader.
+constexpr int WorseStatus(int a, int b)
+{
+    return a > b ? a : b;
+}
+
 constexpr int ExitStatusOf(Outcome outcome)
 {
     switch (outcome) {

@@ -3,7 +3,7 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <istream>
 #include <memory>
 #include <string>
@@ -28,7 +28,7 @@ public:
 // Standard input for one swipe. A terminal gets echo off and CR kept, its pending input dropped,
 // until the object goes; then, or when a signal ends the process (Ctrl+C), it gets its settings
 // back and loses what was typed and not read, so nothing of a swipe reaches the shell.
-std::expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput();
+expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput();
 
 // Whether standard output is a terminal, where a masked swipe may be shown.
 bool StandardOutputIsTerminal();

@@ -11,7 +11,7 @@ class TraceDevice final : public HidDevice {
 public:
     TraceDevice(std::unique_ptr<HidDevice> inner, std::ostream& trace) : m_inner(std::move(inner)), m_trace(trace) {}
 
-    std::expected<ReportLengths, std::string> Lengths() override { return m_inner->Lengths(); }
+    expected<ReportLengths, std::string> Lengths() override { return m_inner->Lengths(); }
 
     IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds limit) override
     {
@@ -39,20 +39,20 @@ private:
 
 TraceTransport::TraceTransport(HidTransport& inner, std::ostream& trace) : m_inner(inner), m_trace(trace) {}
 
-std::expected<std::vector<HidDeviceInfo>, std::string> TraceTransport::Enumerate(std::uint16_t vendorId,
+expected<std::vector<HidDeviceInfo>, std::string> TraceTransport::Enumerate(std::uint16_t vendorId,
                                                                                std::uint16_t productId)
 {
     return m_inner.Enumerate(vendorId, productId);
 }
 
-std::expected<std::unique_ptr<HidDevice>, OpenError> TraceTransport::Open(const std::string& path)
+expected<std::unique_ptr<HidDevice>, OpenError> TraceTransport::Open(const std::string& path)
 {
     auto opened = m_inner.Open(path);
-    if (!opened) return std::unexpected(opened.error());
+    if (!opened) return unexpected(opened.error());
     return std::make_unique<TraceDevice>(std::move(*opened), m_trace);
 }
 
-std::expected<ReportLengths, std::string> TraceTransport::LengthsOf(const std::string& path)
+expected<ReportLengths, std::string> TraceTransport::LengthsOf(const std::string& path)
 {
     return m_inner.LengthsOf(path);
 }

@@ -14,10 +14,10 @@ class TraceTransport final : public HidTransport {
 public:
     TraceTransport(HidTransport& inner, std::ostream& trace);
 
-    std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
+    expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                    std::uint16_t productId) override;
-    std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
-    std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
+    expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
+    expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
 
 private:
     HidTransport& m_inner;

@@ -20,6 +20,8 @@ int main(int argc, char** argv)
         [] { return ovrin::MakeSystemProbe(); },
         [] { return ovrin::cli::OpenStandardKeyInput(); },
         [] { return ovrin::cli::StandardOutputIsTerminal(); },
+        [] { return ovrin::HidapiVersionText(); },
+        [] { return ovrin::cli::SystemName(); },
     };
     const auto language = ovrin::LanguageFromLocale([](const char* name) { return std::getenv(name); },
                                                     ovrin::cli::UserInterfaceLanguage());

@@ -83,10 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (json && status == 2) CheckJson(out.str());
         return 0;
     }
-    if (request->command == ovrin::cli::Command::Descriptor && request->descriptorFile &&
-        *request->descriptorFile != "-") {
-        return 0;
-    }
+    // Only descriptor takes a file.
+    if (request->descriptorFile && *request->descriptorFile != "-") return 0;
     status = ovrin::cli::RunCommand(*request, transports, {in, out, err}, options);
     FUZZ_CHECK(status >= 0 && status <= 4);
     if (request->json) CheckJson(out.str());

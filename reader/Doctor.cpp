@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/Doctor.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ std::vector<DoctorNode> GroupByPath(const std::vector<InterfaceReport>& reports,
 {
     std::vector<DoctorNode> nodes;
     for (const InterfaceReport& report : reports) {
-        auto it = std::ranges::find(nodes, report.info.path, &DoctorNode::path);
+        auto it = ranges::find(nodes, report.info.path, &DoctorNode::path);
         if (it == nodes.end() || report.info.path.empty()) {
             nodes.push_back({report.info.path, {}, {}});
             it = std::prev(nodes.end());
@@ -30,7 +31,7 @@ std::vector<DoctorNode> GroupByPath(const std::vector<InterfaceReport>& reports,
 // The first cause of a refused open, in the order the remedies must be taken.
 Problem DeniedBecause(const NodeFacts& facts, const RuleSearch& rules)
 {
-    const bool installed = std::ranges::any_of(rules.found, &RuleFile::readByUdev);
+    const bool installed = ranges::any_of(rules.found, &RuleFile::readByUdev);
     if (!installed) return rules.found.empty() ? Problem::RuleMissing : Problem::RuleNotRead;
     if (facts.uaccess == false) return Problem::RuleNotApplied;
     if (facts.userAcl == false) return Problem::NoAccessEntry;
@@ -85,7 +86,7 @@ DoctorReport RunDoctor(HidTransport& transport, SystemProbe& probe)
 
     // None opens: why each that could be the reader does not.
     for (const DoctorNode& node : report.nodes) {
-        const auto candidate = std::ranges::find_if(node.collections, [](const InterfaceReport& c) {
+        const auto candidate = ranges::find_if(node.collections, [](const InterfaceReport& c) {
             return c.role == InterfaceRole::Denied || c.role == InterfaceRole::Unavailable;
         });
         if (candidate == node.collections.end()) continue;

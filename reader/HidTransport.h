@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <memory>
 #include <span>
 #include <string>
@@ -72,7 +72,7 @@ public:
     HidDevice(const HidDevice&) = delete;
     HidDevice& operator=(const HidDevice&) = delete;
 
-    virtual std::expected<ReportLengths, std::string> Lengths() = 0;
+    virtual expected<ReportLengths, std::string> Lengths() = 0;
     // Writes one whole output report.
     virtual IoResult Write(std::span<const std::uint8_t> report, std::chrono::milliseconds limit) = 0;
     // Reads one input report into buffer; bytes is how many were stored.
@@ -87,14 +87,19 @@ public:
     virtual ~HidTransport() = default;
 
     // Present devices with this vendor and product, in the platform's order.
-    virtual std::expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
+    virtual expected<std::vector<HidDeviceInfo>, std::string> Enumerate(std::uint16_t vendorId,
                                                                            std::uint16_t productId) = 0;
     // Opens one path for shared read and write.
-    virtual std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) = 0;
+    virtual expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) = 0;
     // The report lengths of a listed path without opening it, where the backend can tell them.
-    virtual std::expected<ReportLengths, std::string> LengthsOf(const std::string& path)
+    virtual expected<ReportLengths, std::string> LengthsOf(const std::string& path)
     {
-        return std::unexpected("no report lengths for " + path + " without opening it");
+        return unexpected("no report lengths for " + path + " without opening it");
+    }
+    // The report descriptor of a listed path as the device gives it, where the backend can read it.
+    virtual expected<std::vector<std::uint8_t>, std::string> ReportDescriptor(const std::string& path)
+    {
+        return unexpected("no report descriptor for " + path + " on this platform");
     }
 };
 

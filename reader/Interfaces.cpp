@@ -24,13 +24,13 @@ constexpr HeldUsage kHeldUsages[] = {
 // What opening one path told, kept so that the path's other collections are not opened again.
 struct PathOutcome {
     InterfaceRole role;
-    std::expected<ReportLengths, std::string> lengths;
+    expected<ReportLengths, std::string> lengths;
     std::string detail;
 };
 
 PathOutcome Probe(HidTransport& transport, const std::string& path)
 {
-    if (path.empty()) return {InterfaceRole::Unavailable, std::unexpected(std::string("no path")), "no path"};
+    if (path.empty()) return {InterfaceRole::Unavailable, unexpected(std::string("no path")), "no path"};
     auto opened = transport.Open(path);
     if (!opened) {
         const bool denied = opened.error().kind == OpenFailure::PermissionDenied;
@@ -75,7 +75,7 @@ std::vector<InterfaceReport> ClassifyInterfaces(HidTransport& transport, const s
     bool selected = false;
     bool searchEnded = false;  // an entry without a path ends the search there
     for (const HidDeviceInfo& info : list) {
-        InterfaceReport report{info, InterfaceRole::Unavailable, false, std::unexpected(std::string()), {}};
+        InterfaceReport report{info, InterfaceRole::Unavailable, false, unexpected(std::string()), {}};
         if (const auto held = HeldCollection(info.usagePage, info.usage)) {
             report.role = *held;
             report.lengths = transport.LengthsOf(info.path);

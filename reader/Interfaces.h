@@ -2,7 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,7 +34,7 @@ struct InterfaceReport {
     HidDeviceInfo info;
     InterfaceRole role = InterfaceRole::Unavailable;
     bool selected = false;  // the one the search takes
-    std::expected<ReportLengths, std::string> lengths = std::unexpected(std::string());
+    expected<ReportLengths, std::string> lengths = unexpected(std::string());
     std::string detail;  // why it cannot be opened, the platform's words
 };
 

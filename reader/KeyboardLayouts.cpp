@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/KeyboardLayouts.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 #include <array>
@@ -47,14 +48,14 @@ std::span<const KeyPair> Table(KeyboardLayout layout)
 char32_t TypedUnder(KeyboardLayout layout, char32_t us)
 {
     const auto table = Table(layout);
-    const auto it = std::ranges::find(table, us, &KeyPair::first);
+    const auto it = ranges::find(table, us, &KeyPair::first);
     return it == table.end() ? us : it->second;
 }
 
 char32_t UsFromTyped(KeyboardLayout layout, char32_t typed)
 {
     const auto table = Table(layout);
-    const auto it = std::ranges::find(table, typed, &KeyPair::second);
+    const auto it = ranges::find(table, typed, &KeyPair::second);
     return it == table.end() ? typed : it->first;
 }
 

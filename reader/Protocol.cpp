@@ -45,13 +45,13 @@ std::uint8_t CrCharacter(const FormatSettings& format)
     return static_cast<std::uint8_t>('0' + value);
 }
 
-std::expected<void, FrameTooShort> BuildSetFormatFrame(const FormatSettings& format,
+expected<void, FrameTooShort> BuildSetFormatFrame(const FormatSettings& format,
                                                        std::span<std::uint8_t> report)
 {
     if (report.size() < kSetFormatFrameLength) {
-        return std::unexpected(FrameTooShort{kSetFormatFrameLength, report.size()});
+        return unexpected(FrameTooShort{kSetFormatFrameLength, report.size()});
     }
-    std::ranges::fill(report, std::uint8_t{0});
+    ranges::fill(report, std::uint8_t{0});
     // Track by track, start before end.
     const std::array<std::uint8_t, kSetFormatFrameLength> frame = {
         0x00,
@@ -67,19 +67,19 @@ std::expected<void, FrameTooShort> BuildSetFormatFrame(const FormatSettings& for
         CrCharacter(format),
         kFrameEnd,
     };
-    std::ranges::copy(frame, report.begin());
+    ranges::copy(frame, report.begin());
     return {};
 }
 
-std::expected<void, FrameTooShort> BuildVersionQuery(std::span<std::uint8_t> report)
+expected<void, FrameTooShort> BuildVersionQuery(std::span<std::uint8_t> report)
 {
     if (report.size() < kVersionQueryLength) {
-        return std::unexpected(FrameTooShort{kVersionQueryLength, report.size()});
+        return unexpected(FrameTooShort{kVersionQueryLength, report.size()});
     }
-    std::ranges::fill(report, std::uint8_t{0});
+    ranges::fill(report, std::uint8_t{0});
     const std::array<std::uint8_t, kVersionQueryLength> frame = {0x00, kFrameStart, kCommandVersion,
                                                                  kFrameEnd};
-    std::ranges::copy(frame, report.begin());
+    ranges::copy(frame, report.begin());
     return {};
 }
 

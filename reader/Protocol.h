@@ -3,7 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
+#include "reader/Compat.h"
 #include <span>
 #include <string>
 
@@ -36,9 +36,9 @@ std::uint8_t TrackCharacter(const FormatSettings& format);
 std::uint8_t CrCharacter(const FormatSettings& format);
 
 // Zero-fills the whole report and builds the frame at its start, report ID 0x00 first.
-std::expected<void, FrameTooShort> BuildSetFormatFrame(const FormatSettings& format,
+expected<void, FrameTooShort> BuildSetFormatFrame(const FormatSettings& format,
                                                        std::span<std::uint8_t> report);
-std::expected<void, FrameTooShort> BuildVersionQuery(std::span<std::uint8_t> report);
+expected<void, FrameTooShort> BuildVersionQuery(std::span<std::uint8_t> report);
 
 enum class Verdict { Accepted, Refused, None };
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/ReaderLink.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 #include <array>
@@ -218,7 +219,7 @@ IoResult ReaderLink::Impl::ReadReply(std::span<std::uint8_t> reply, bool numbere
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + options.transferLimit;
     for (int passedOver = 0;; ++passedOver) {
-        std::ranges::fill(reply, std::uint8_t{0});
+        ranges::fill(reply, std::uint8_t{0});
         const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()),
                                    std::chrono::milliseconds{0});
         IoResult read = m_device->Read(reply, left);

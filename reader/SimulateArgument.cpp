@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/SimulateArgument.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ constexpr std::string_view kSimulate = "--simulate";
 bool TakesAsSimulatedFaults(std::string_view word, std::span<const std::string> commandNames)
 {
     if (word.empty() || word.starts_with("-")) return false;
-    if (std::ranges::find(commandNames, word) != commandNames.end()) return false;
+    if (ranges::find(commandNames, word) != commandNames.end()) return false;
     return ParseSimulatedFaults(word).has_value();
 }
 

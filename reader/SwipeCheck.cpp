@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/SwipeCheck.h"
+#include "reader/Compat.h"
 
 #include <algorithm>
 #include <functional>
@@ -37,7 +38,7 @@ bool IsAsciiPunct(char32_t c)
 bool IsShowableMark(char32_t c)
 {
     if (IsAsciiPunct(c)) return true;
-    return std::ranges::any_of(kOtherLayouts, [c](KeyboardLayout layout) {
+    return ranges::any_of(kOtherLayouts, [c](KeyboardLayout layout) {
         const char32_t us = UsFromTyped(layout, c);
         return us != c && IsAsciiPunct(us);
     });
@@ -112,7 +113,7 @@ bool Judge::LooksLikeData(std::size_t t, std::size_t from) const
 // Characters before the first start sentinel that are not a track: a reader's prefix.
 void Judge::SkipPrefix(SwipeReport& report)
 {
-    const auto first = std::ranges::find(m_f.outputTrack, true) - m_f.outputTrack.begin();
+    const auto first = ranges::find(m_f.outputTrack, true) - m_f.outputTrack.begin();
     const auto t = static_cast<std::size_t>(first);
     if (t >= 3 || !Start(t) || m_p >= m_s.size() || IsAnyStart(m_s[m_p])) return;
     std::size_t q = m_p;
@@ -168,7 +169,7 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
         v.state = TrackState::Absent;  // bare sentinels: the card has nothing there
     } else {
         v.state = output ? TrackState::Present : TrackState::NotEnabled;
-        v.foreign = std::ranges::any_of(data, [t](char32_t x) { return !IsTrackData(t, x); });
+        v.foreign = ranges::any_of(data, [t](char32_t x) { return !IsTrackData(t, x); });
     }
     v.tooLong = m_p - begin > kTrackMaxLength[t];
     v.masked = MaskTrack(t, m_s.substr(begin, dataBegin - begin), data, m_s.substr(dataEnd, m_p - dataEnd));
@@ -183,7 +184,7 @@ CrPlacement Judge::Crs() const
 {
     std::array<std::size_t, 3> expected{};
     std::array<std::size_t, 3> observed = m_crs;
-    const auto last = std::ranges::find(m_typed.rbegin(), m_typed.rend(), true);
+    const auto last = ranges::find(m_typed.rbegin(), m_typed.rend(), true);
     std::size_t leading = m_leadingCrs;
     if (last == m_typed.rend()) {
         leading += m_tailCrs;
@@ -240,12 +241,12 @@ SwipeReport Judge::Run()
     }
     report.cr = Crs();
 
-    const bool anyCharacters = std::ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
+    const bool anyCharacters = ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
     const bool anyPresent =
-        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
+        ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
     const bool anyReadError =
-        std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
-    const bool allFine = std::ranges::all_of(report.tracks, &TrackVerdict::Fine);
+        ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
+    const bool allFine = ranges::all_of(report.tracks, &TrackVerdict::Fine);
     // Nothing typed at all is no mismatch: nothing was read.
     const bool mismatch =
         anyCharacters && (!allFine || report.cr != CrPlacement::Right || report.prefix || report.suffix);
@@ -268,7 +269,7 @@ bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)
 {
     std::u32string changed(typed);
     const WipeOnExit wipe(changed);
-    std::ranges::transform(changed, changed.begin(), change);
+    ranges::transform(changed, changed.begin(), change);
     const SwipeVerdict verdict = Judge(changed, format).Run().verdict;
     return verdict == SwipeVerdict::Matches;
 }
@@ -295,7 +296,7 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
         case Unverifiable::No:
             break;
     }
-    if (std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; })) {
+    if (ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; })) {
         hints.push_back(SwipeHint::ReadError);
     }
     if (report.verdict != SwipeVerdict::DoesNotMatch) return;
@@ -305,7 +306,7 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
     const bool replug =
         !SameFrame(format, factory) &&
         (MatchesAs(typed, same, factory) || Judge(typed, factory).Run().unverifiable == Unverifiable::ReadError);
-    const bool caps = std::ranges::any_of(typed, [](char32_t c) { return c >= U'a' && c <= U'z'; });
+    const bool caps = ranges::any_of(typed, [](char32_t c) { return c >= U'a' && c <= U'z'; });
     bool layout = false;
     if (caps) hints.push_back(SwipeHint::CapsLock);
     for (const KeyboardLayout other : kOtherLayouts) {
@@ -318,14 +319,14 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
             break;
         }
     }
-    if (!layout && std::ranges::any_of(typed, [](char32_t c) { return c >= 0x80; })) {
+    if (!layout && ranges::any_of(typed, [](char32_t c) { return c >= 0x80; })) {
         hints.push_back(SwipeHint::LayoutOther);
         layout = true;
     }
     if (replug) hints.push_back(SwipeHint::Replug);
     if (!replug && report.prefix) hints.push_back(SwipeHint::ReaderPrefix);
     if (!replug && report.suffix) hints.push_back(SwipeHint::ReaderSuffix);
-    const bool odd = std::ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.foreign || v.tooLong; });
+    const bool odd = ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.foreign || v.tooLong; });
     if (odd && !caps && !layout && !replug) hints.push_back(SwipeHint::OtherTyping);
 }
 

@@ -18,7 +18,7 @@ std::optional<std::size_t> TrackOf(std::string_view name, std::string_view prefi
 
 }  // namespace
 
-std::expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFaults& faults)
+expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFaults& faults)
 {
     if (name == "factory") {
         faults.factory = true;
@@ -31,7 +31,7 @@ std::expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFault
     } else if (const auto track = TrackOf(name, "error-track")) {
         faults.readError[*track] = true;
     } else {
-        return std::unexpected("unknown swipe fault \"" + std::string(name) +
+        return unexpected("unknown swipe fault \"" + std::string(name) +
                                "\" (known: " + std::string(kSwipeFaultNames) + ")");
     }
     return {};

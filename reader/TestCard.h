@@ -2,7 +2,7 @@
 #pragma once
 
 #include <array>
-#include <expected>
+#include "reader/Compat.h"
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +37,7 @@ inline constexpr std::string_view kSwipeFaultNames = "factory, caps, de, tr, no-
 
 // Adds one swipe fault by name (factory, caps, de, tr, no-track1 to no-track3, error-track1 to
 // error-track3); an unknown name is an error naming the known ones.
-std::expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFaults& faults);
+expected<void, std::string> AddSwipeFault(std::string_view name, SwipeFaults& faults);
 
 // The keys a reader that holds FORMAT types for the test card, 4 ms apart.
 std::vector<KeyRecord> TypeTestCard(const FormatSettings& format, const SwipeFaults& faults);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "cli/Console.h"
 
+#include <sys/utsname.h>
+
 namespace ovrin::cli {
 
 // The arguments come as the terminal's bytes: UTF-8 on every system this runs on.
@@ -16,6 +18,13 @@ void PrepareStandardStreams() {}
 Language UserInterfaceLanguage()
 {
     return Language::English;
+}
+
+std::string SystemName()
+{
+    utsname name{};
+    if (uname(&name) != 0) return "unknown";
+    return std::string(name.sysname) + ' ' + name.release + ' ' + name.version + ' ' + name.machine;
 }
 
 }  // namespace ovrin::cli

@@ -64,4 +64,26 @@ Language UserInterfaceLanguage()
     return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_CHINESE ? Language::Chinese : Language::English;
 }
 
+// The version Windows itself reports: RtlGetVersion is not shimmed for the program's manifest as
+// GetVersionEx is.
+std::string SystemName()
+{
+    using RtlGetVersionCall = LONG(WINAPI*)(OSVERSIONINFOW*);
+    OSVERSIONINFOW info{};
+    info.dwOSVersionInfoSize = sizeof(info);
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const auto call = ntdll == nullptr ? nullptr
+                                       : reinterpret_cast<RtlGetVersionCall>(  // NOLINT(cppcoreguidelines-pro-type-reinterpret-cast)
+                                             reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
+    if (call == nullptr || call(&info) != 0) return "Windows";
+    SYSTEM_INFO system{};
+    GetNativeSystemInfo(&system);
+    const char* machine = system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_AMD64 ? " x64"
+                          : system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_ARM64 ? " arm64"
+                          : system.wProcessorArchitecture == PROCESSOR_ARCHITECTURE_INTEL ? " x86"
+                                                                                             : "";
+    return "Windows " + std::to_string(info.dwMajorVersion) + '.' + std::to_string(info.dwMinorVersion) + '.' +
+           std::to_string(info.dwBuildNumber) + machine;
+}
+
 }  // namespace ovrin::cli

@@ -64,6 +64,18 @@ std::expected<std::vector<HidDeviceInfo>, std::string> HidapiTransport::Enumerat
     return devices;
 }
 
+std::string HidapiVersionText()
+{
+    const char* text = hid_version_str();
+    return text == nullptr ? std::string("unknown") : std::string(text);
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> HidapiTransport::ReportDescriptor(const std::string& path)
+{
+    if (!m_calls->reportDescriptor) return HidTransport::ReportDescriptor(path);
+    return m_calls->reportDescriptor(path);
+}
+
 std::expected<ReportLengths, std::string> HidapiTransport::LengthsOf(const std::string& path)
 {
     return DescriptorLengths(*m_calls, path);

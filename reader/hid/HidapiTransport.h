@@ -25,11 +25,15 @@ public:
                                                                    std::uint16_t productId) override;
     std::expected<std::unique_ptr<HidDevice>, OpenError> Open(const std::string& path) override;
     std::expected<ReportLengths, std::string> LengthsOf(const std::string& path) override;
+    std::expected<std::vector<std::uint8_t>, std::string> ReportDescriptor(const std::string& path) override;
 
 private:
     std::shared_ptr<const HidapiCalls> m_calls;  // devices and writes in flight share it
 };
 
 std::unique_ptr<HidTransport> MakeHidapiTransport();
+
+// The hidapi library's own version text, "0.13.1".
+std::string HidapiVersionText();
 
 }  // namespace ovrin

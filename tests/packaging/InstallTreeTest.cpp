@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -13,6 +14,8 @@
 #include <regex>
 #include <sstream>
 
+#include "cli/CommandTable.h"
+#include "reader/SimulatedReader.h"
 #include "tests/packaging/InstallLayout.h"
 #include "tests/packaging/ManPage.h"
 #include "tests/packaging/Process.h"
@@ -253,15 +256,44 @@ struct PageContract {
     std::string faultsSection;
 };
 
-const std::vector<std::string> kFaults{"absent",        "denied",       "refuse", "no-verdict",
-                                       "write-timeout", "read-timeout", "unplug", "composite",
-                                       "version=TEXT",  "out-len=N, in-len=N", "swipe=FAULT"};
+// The names the programs know, from the tables they parse with.
+std::vector<std::string> CommandNames()
+{
+    std::vector<std::string> names;
+    for (const cli::CommandSpec& command : cli::CommandTable()) names.emplace_back(command.name);
+    return names;
+}
+
+// "version=TEXT": as a page sets a fault in its tag.
+std::vector<std::string> FaultTags()
+{
+    std::vector<std::string> tags;
+    for (const SimulatedFaultName& fault : SimulatedFaultNames()) {
+        tags.push_back(std::string(fault.name) + (fault.value.empty() ? "" : "=" + std::string(fault.value)));
+    }
+    return tags;
+}
+
+// The tags of a section, with a tag that names several ("out-len=N, in-len=N") split into each.
+std::set<std::string> EachTag(const std::set<std::string>& tags)
+{
+    std::set<std::string> each;
+    for (const std::string& tag : tags) {
+        std::size_t start = 0;
+        while (start <= tag.size()) {
+            const std::size_t comma = std::min(tag.find(", ", start), tag.size());
+            each.insert(tag.substr(start, comma - start));
+            start = comma + 2;
+        }
+    }
+    return each;
+}
 
 TEST_F(InstallTree, ManPagesCoverEveryOptionCommandFaultAndExitStatus)
 {
     std::vector<PageContract> pages{
         {"ovrin-config",
-         {"list", "doctor", "version", "set", "default", "frame", "swipe", "descriptor"},
+         CommandNames(),
          {"--simulate", "--device", "--lang", "--trace", "--json", "--help", "--version", "--ss1", "--es1",
           "--ss2", "--es2", "--ss3", "--es3", "--tracks", "--cr", "--timeout"},
          {"0", "1", "2", "3", "4"},
@@ -302,8 +334,8 @@ TEST_F(InstallTree, ManPagesCoverEveryOptionCommandFaultAndExitStatus)
             EXPECT_TRUE(documented.contains(option)) << "option " << option;
         }
 
-        const std::set<std::string> faults = page.Tags(contract.faultsSection);
-        for (const std::string& fault : kFaults) {
+        const std::set<std::string> faults = EachTag(page.Tags(contract.faultsSection));
+        for (const std::string& fault : FaultTags()) {
             EXPECT_TRUE(faults.contains(fault)) << "fault " << fault;
         }
         const std::set<std::string> statuses = page.Tags("EXIT STATUS");

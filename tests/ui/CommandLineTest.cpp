@@ -32,6 +32,31 @@ TEST(SetupCommandLine, AcceptsItsThreeOptions)
     EXPECT_TRUE(Parse({"--version"})->version);
 }
 
+TEST(SetupCommandLine, HelpNamesEveryFaultWithinItsWidth)
+{
+    const std::string help = SetupHelpText();
+    // The words as a reader meets them, the option's lines joined.
+    std::string words;
+    for (const char c : help) {
+        if (c == '\n' || c == ' ') {
+            if (!words.empty() && words.back() != ' ') words += ' ';
+        } else {
+            words += c;
+        }
+    }
+    for (const SimulatedFaultName& fault : SimulatedFaultNames()) {
+        const std::string named = std::string(fault.name) + (fault.value.empty() ? "," : "=" + std::string(fault.value));
+        EXPECT_NE(words.find(" " + named), std::string::npos) << named << " in\n" << help;
+        if (!fault.choices.empty()) {
+            EXPECT_NE(words.find(std::string(fault.choices)), std::string::npos);
+        }
+    }
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos; start = end + 1, end = help.find('\n', start)) {
+        EXPECT_LE(end - start, 90U) << help.substr(start, end - start);
+    }
+}
+
 TEST(SetupCommandLine, AWordAfterSimulateThatIsNoFaultListNamesTheEqualsForm)
 {
     const auto parsed = Parse({"--simulate", "bogus"});
