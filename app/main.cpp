@@ -13,6 +13,7 @@
 #include "app/DisplayCheck.h"
 #include "app/QtTranslations.h"
 #include "app/SetupApp.h"
+#include "app/StartUp.h"
 #include "reader/Language.h"
 #include "reader/SimulatedReader.h"
 #include "reader/hid/HidapiTransport.h"
@@ -21,9 +22,8 @@ int main(int argc, char** argv)
 {
     // The command line is read before any window system is touched, so --help and a bad option
     // work without a display.
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const auto line = ovrin::ParseSetupCommandLine(arguments);
+    const auto line = ovrin::ParseSetupCommandLine(ovrin::ProgramArguments(argc, argv));
+    if (!line || line->help || line->version) ovrin::ReachCallerConsole();
     if (!line) {
         std::fprintf(stderr, "ovrin-setup: %s (try --help)\n", line.error().c_str());
         return 2;
@@ -39,6 +39,7 @@ int main(int argc, char** argv)
 
     const auto benchExit = ovrin::BenchExitFromEnvironment();
     if (!benchExit) {
+        ovrin::ReachCallerConsole();
         std::fprintf(stderr, "ovrin-setup: %s\n", benchExit.error().c_str());
         return 2;
     }
@@ -47,6 +48,7 @@ int main(int argc, char** argv)
     if (const auto display = ovrin::CheckThisDisplay(argc, argv);
         display.problem != ovrin::DisplayFinding::Problem::None) {
         const auto language = ovrin::LanguageFromLocale([](const char* name) { return std::getenv(name); });
+        ovrin::ReachCallerConsole();
         std::fprintf(stderr, "%s\n", ovrin::NoDisplayText(display, language).c_str());
         return 1;
     }

@@ -6,8 +6,11 @@
 // run against a bare C program linking hidapi alone and against one that links the same
 // libraries; and, in a scripted run of ovrin-setup, its peak resident memory against a minimal
 // dialog showing the same Chinese captions, each message box's show-and-paint against a minimal
-// one's and each language switch's repaint. On the platform given (offscreen or xcb).
+// one's and each language switch's repaint. On the platform given (offscreen or xcb). With --wine,
+// the Windows builds of ovrin-setup and of the minimal dialog started by Wine's loader: start-up
+// to the intro's first paint against the dialog's, on the platform given (offscreen or windows).
 #include <fcntl.h>
+#include <time.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -36,7 +39,16 @@ struct Launch {
     std::string label;
     std::vector<std::string> argv;
     std::vector<std::string> env;  // NAME=VALUE, over the inherited environment
+    // A Windows program under Wine, whose steady clock is the host's raw monotonic clock.
+    bool wineClock = false;
 };
+
+long long RawMonotonicNanoseconds()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_RAW, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
 
 struct RunResult {
     double toMark = 0;  // seconds from just before the spawn to the printed timestamp
@@ -113,6 +125,7 @@ std::optional<RunResult> RunOnce(const Launch& launch)
 
     pid_t pid = 0;
     const Clock::time_point start = Clock::now();
+    const long long rawStart = RawMonotonicNanoseconds();
     const int spawned = ::posix_spawn(&pid, argp[0], &actions, nullptr, argp.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
@@ -152,7 +165,8 @@ std::optional<RunResult> RunOnce(const Launch& launch)
     if (const auto at = output.find("OVRIN_BENCH "); at != std::string::npos) {
         const long long mark = std::strtoll(output.c_str() + at + 12, nullptr, 10);
         const long long started =
-            std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+            launch.wineClock ? rawStart
+                             : std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
         result.toMark = static_cast<double>(mark - started) * 1e-9;
         result.hasMark = true;
     }
@@ -253,7 +267,7 @@ int QtLibraryCount(const std::string& program)
 }
 
 struct Options {
-    std::string setup, dialog, config, cliFloor, cliNoPause, bareFloor;
+    std::string setup, dialog, config, cliFloor, cliNoPause, bareFloor, wine;
     std::string platform = "offscreen";
     int runs = 21;
     int memoryRuns = 7;
@@ -267,6 +281,7 @@ std::optional<Options> ParseArgs(int argc, char** argv)
         {"--setup", &options.setup},          {"--dialog", &options.dialog},           {"--config", &options.config},
         {"--cli-floor", &options.cliFloor},   {"--cli-no-pause", &options.cliNoPause}, {"--only", &options.only},
         {"--bare-floor", &options.bareFloor}, {"--platform", &options.platform},
+        {"--wine", &options.wine},
     };
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
@@ -280,8 +295,9 @@ std::optional<Options> ParseArgs(int argc, char** argv)
             return std::nullopt;
         }
     }
-    if (argc % 2 == 0 || options.setup.empty() || options.dialog.empty() || options.config.empty() ||
-        options.cliFloor.empty()) {
+    const bool underWine = !options.wine.empty();
+    if (argc % 2 == 0 || options.setup.empty() || options.dialog.empty() ||
+        (!underWine && (options.config.empty() || options.cliFloor.empty()))) {
         return std::nullopt;
     }
     return options;
@@ -404,6 +420,36 @@ std::optional<bool> CommandLine(const Options& options)
     return met;
 }
 
+// Start-up under Wine: the loader's own start is in both figures, which is why only their ratio
+// means much.
+std::optional<bool> WineStartUp(const Options& options)
+{
+    using ovrin::bench::Goal;
+    // Wine passes a QT_ variable to a program only as WINEQT_.
+    const std::string platform = "WINEQT_QPA_PLATFORM=" + options.platform;
+    const std::vector<Launch> launches = {
+        {"setup-intro", {options.wine, options.setup, "--simulate"}, {platform, "OVRIN_BENCH_EXIT_AT=intro"}, true},
+        {"dialog", {options.wine, options.dialog}, {platform, "OVRIN_BENCH_EXIT_AT=main"}, true},
+    };
+    std::printf("start-up under Wine (%s): %d runs of each, in turn\n", options.platform.c_str(), options.runs);
+    const auto results = RunInTurn(launches, options.runs);
+    if (!results) return std::nullopt;
+    const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
+    const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
+    if (!intro || !dialog) {
+        std::fprintf(stderr, "start-up under Wine: a program did not print its timestamp\n");
+        return std::nullopt;
+    }
+    const double wall = *MedianOf(results->at("dialog"), &RunResult::wall, false);
+    const bool met = ovrin::bench::PrintGoals(
+        "start-up under Wine (" + options.platform + ")",
+        {Goal{"ovrin-setup.exe intro first paint / minimal dialog.exe", *intro / *dialog, 1.2, false, "x",
+              Ms(*intro) + " vs " + Ms(*dialog)}});
+    std::printf("info under Wine the minimal dialog's whole run takes %s: the loader's start is most of it\n",
+                Ms(wall).c_str());
+    return met;
+}
+
 // The scripted run: peak memory, and what the user waits for in it.
 std::optional<bool> Memory(const Options& options)
 {
@@ -458,15 +504,18 @@ int main(int argc, char** argv)
         std::fprintf(stderr,
                      "usage: %s --setup OVRIN_SETUP --dialog MINIMAL_DIALOG --config OVRIN_CONFIG --cli-floor "
                      "MINIMAL_CLI [--bare-floor BARE_HIDAPI] [--cli-no-pause CLI_TWIN] [--platform offscreen|xcb] "
-                     "[--runs N] [--memory-runs N] [--only startup,cli,memory]\n",
+                     "[--runs N] [--memory-runs N] [--only startup,cli,memory]\n"
+                     "       %s --wine WINE_LOADER --setup OVRIN_SETUP_EXE --dialog MINIMAL_DIALOG_EXE "
+                     "[--platform offscreen|windows] [--runs N]\n",
+                     argv[0],
                      argv[0]);
         return 2;
     }
-    const std::vector<std::pair<std::string, std::optional<bool> (*)(const Options&)>> sections = {
-        {"startup", &StartUp},
-        {"cli", &CommandLine},
-        {"memory", &Memory},
-    };
+    using Section = std::pair<std::string, std::optional<bool> (*)(const Options&)>;
+    const std::vector<Section> sections =
+        options->wine.empty()
+            ? std::vector<Section>{{"startup", &StartUp}, {"cli", &CommandLine}, {"memory", &Memory}}
+            : std::vector<Section>{{"startup", &WineStartUp}};
     bool met = true;
     for (const auto& [name, run] : sections) {
         if (!Wanted(*options, name)) continue;

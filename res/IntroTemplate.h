@@ -24,17 +24,11 @@ struct IntroTemplate {
     static constexpr Item kEnter{1, QRect(168, 132, 42, 12)};  // IDOK, the default button
     static constexpr Item kClose{2, QRect(214, 0, 12, 9)};     // IDCANCEL
 
-    // The template asks for "System" 10 pt. Liberation Sans at 14 pixels has the same dialog base
-    // units as that face (8 x 16), so the client area, the buttons and the 85 x 21 enter bitmap
-    // come out as the template means them, whatever the screen's dots per inch.
+    // The template asks for "System" 10 pt, whose dialog base units are 8 x 16, so that the
+    // client area, the buttons and the 85 x 21 enter bitmap come out as the template means them.
+    // Windows has the face; Linux asks a face with the same base units (linux/ and
+    // windows/IntroFont.cpp).
     static QFont Font();
 };
-
-inline QFont IntroTemplate::Font()
-{
-    QFont font(QStringLiteral("Liberation Sans"));
-    font.setPixelSize(14);
-    return font;
-}
 
 }  // namespace ovrin

@@ -42,6 +42,9 @@ inline constexpr int kNote = 1029;
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_SETUP_DIALOG = 102;
 inline constexpr int IDM_ABOUTBOX = 0x0010;
+// String 101, the About item of the system menu, and its text (also in the Windows program's
+// string table, app/windows/Resources.rc).
+inline constexpr unsigned kAboutStringId = 101;
 inline constexpr const char* IDS_ABOUTBOX = "关于Tamsk(&A)...";
 
 }  // namespace ovrin

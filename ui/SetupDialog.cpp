@@ -91,7 +91,7 @@ CSetupDialog::CSetupDialog(HidTransport& transport, MessageBoxFn messageBox, Rea
       m_messageBox(std::move(messageBox)),
       m_link(transport, *this, std::move(linkOptions)),
       m_hIcon(QStringLiteral(":/icons/128.png")),
-      m_sysMenu(this)
+      m_sysMenu(*this, [this](unsigned nID) { OnSysCommand(nID); })
 {
     g_bEnglish = 0;  // every run starts in Chinese
     CreateControls();
@@ -248,9 +248,11 @@ void CSetupDialog::UpdateRadioTabStop()
 
 bool CSetupDialog::OnInitDialog()
 {
-    // The surface menu stands in for the system menu: the About item with the same text.
-    QAction* about = m_sysMenu.addAction(QString::fromUtf8(IDS_ABOUTBOX));
-    connect(about, &QAction::triggered, this, [this] { OnSysCommand(IDM_ABOUTBOX); });
+    // The system menu's About item, the same in both languages, where there is a system menu and
+    // string 101 has a text.
+    if (const QString about = CSystemMenu::ResourceString(kAboutStringId); !about.isEmpty()) {
+        m_sysMenu.AppendItem(IDM_ABOUTBOX, about);
+    }
 
     // One image serves as the big and the small icon; the window manager draws the minimized
     // window from it, so the minimized painting needs nothing more here.
@@ -314,8 +316,17 @@ void CSetupDialog::FitEditBorders()
 
 void CSetupDialog::contextMenuEvent(QContextMenuEvent* event)
 {
-    m_sysMenu.popup(event->globalPos());
-    event->accept();
+    if (m_sysMenu.OnContextMenu(event->globalPos())) {
+        event->accept();
+    } else {
+        QDialog::contextMenuEvent(event);
+    }
+}
+
+// The system menu's own commands come as the platform's messages, where it has them.
+bool CSetupDialog::nativeEvent(const QByteArray& eventType, void* message, qintptr* result)
+{
+    return m_sysMenu.OnNativeEvent(eventType, message, result) || QDialog::nativeEvent(eventType, message, result);
 }
 
 // Shift+F10 asks the focused control for its menu, as the Menu key does; the edits show their

@@ -3,7 +3,6 @@
 
 #include <QDialog>
 #include <QIcon>
-#include <QMenu>
 #include <QString>
 
 #include <functional>
@@ -18,6 +17,7 @@
 #include "res/DialogUnits.h"
 #include "ui/MessageBoxFn.h"
 #include "ui/SetupTemplate.h"
+#include "ui/SystemMenu.h"
 
 class QAbstractButton;
 class QContextMenuEvent;
@@ -48,8 +48,8 @@ public:
     FormatSettings ReadForm() const;
 
     bool IsConnected() const { return m_link.IsConnected(); }
-    // The window's surface menu, standing in for the system menu: it holds the About item.
-    QMenu& SystemMenu() { return m_sysMenu; }
+    // The window's system menu: it holds the About item.
+    CSystemMenu& SystemMenu() { return m_sysMenu; }
 
     // Puts the factory format on the form; nothing else changes.
     void FillDefaultFormat();
@@ -71,6 +71,7 @@ public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the
 
 protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -111,7 +112,7 @@ private:
     QIcon m_hIcon;
     DialogBase m_base;
     QGroupBox* m_guideFrame = nullptr;  // the frame of group box 1026; its caption is m_lblGuide
-    QMenu m_sysMenu;
+    CSystemMenu m_sysMenu;
     std::function<std::vector<KeyRecord>()> m_simulateSwipe;  // set on the simulated reader
 };
 

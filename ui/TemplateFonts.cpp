@@ -6,7 +6,7 @@
 
 namespace ovrin {
 
-void InstallFontSubstitutions()
+void InstallStandInFaces()
 {
     const QString sans = QStringLiteral("Microsoft Sans Serif");
     if (!QFont::substitutes(sans).isEmpty()) return;

@@ -7,10 +7,14 @@
 
 namespace ovrin {
 
-// The faces the templates name are not on our machines: each is asked for by its own name and
-// stands in through a metric-alike installed by scripts/deps, with a CJK face for the Chinese
-// text, so that dialog units come out as the templates mean them. Idempotent.
+// Each face a template names is asked for by its own name. On Windows they are there. On Linux
+// they are not, and the stand-ins below take their place (linux/ and
+// windows/FontSubstitutions.cpp). Idempotent.
 void InstallFontSubstitutions();
+
+// A metric-alike for each template face, installed by scripts/deps, with a CJK face for the
+// Chinese text, so that dialog units come out as the templates mean them. Idempotent.
+void InstallStandInFaces();
 
 // A template's font: the face at its point size, as pixels at 96 dpi (9 pt is 12 px).
 QFont TemplateFont(std::string_view face, int points);

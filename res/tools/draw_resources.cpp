@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Draws the program's icons and bitmaps into the res/ folder given on the command line:
 //   icons/128.png    application icon, 48 x 48
+//   icons/128.ico    the same for Windows' program resources: 16, 24, 32, 48 and 256 pixels
 //   icons/131.png    the intro's close button, 21 x 14, a blue cross on grey
 //   bitmaps/132.bmp  the intro's background; pure black outside the shape the window takes
 //   bitmaps/133.png  the intro's enter button, 85 x 21, a blue bar on white (its key colour)
@@ -9,7 +10,10 @@
 #include "res/DialogUnits.h"
 #include "res/IntroTemplate.h"
 
+#include <QBuffer>
+#include <QDataStream>
 #include <QDir>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -53,6 +58,36 @@ void Save(const QImage& image, const QString& path)
     std::printf("%s: %d x %d\n", qPrintable(path), image.width(), image.height());
 }
 
+// An icon file of PNG images, one per size, as Windows reads them since Vista: a header, one
+// directory entry per image, then the images.
+void SaveIcon(const std::vector<QImage>& images, const QString& path)
+{
+    QByteArray file;
+    QDataStream out(&file, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0) << quint16(1) << quint16(images.size());
+    std::vector<QByteArray> pngs;
+    for (const QImage& image : images) {
+        QBuffer buffer(&pngs.emplace_back());
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    quint32 offset = 6 + 16 * static_cast<quint32>(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const auto side = [](int pixels) { return quint8(pixels >= 256 ? 0 : pixels); };  // 0 is 256
+        out << side(images[i].width()) << side(images[i].height()) << quint8(0) << quint8(0) << quint16(1)
+            << quint16(32) << quint32(pngs[i].size()) << offset;
+        offset += static_cast<quint32>(pngs[i].size());
+    }
+    for (const QByteArray& png : pngs) file.append(png);
+    QFile ico(path);
+    if (!ico.open(QIODevice::WriteOnly) || ico.write(file) != file.size()) {
+        std::fprintf(stderr, "draw_resources: cannot write %s\n", qPrintable(path));
+        std::exit(EXIT_FAILURE);
+    }
+    std::printf("%s: %zu sizes\n", qPrintable(path), images.size());
+}
+
 // A magnetic-stripe card, drawn with its top left corner at (0, 0).
 void DrawCard(QPainter& p, QSizeF size, const QColor& body, const QColor& stripe)
 {
@@ -66,12 +101,14 @@ void DrawCard(QPainter& p, QSizeF size, const QColor& body, const QColor& stripe
     p.restore();
 }
 
-QImage DrawAppIcon()
+// Drawn on a 48-pixel grid, scaled to the size asked for.
+QImage DrawAppIcon(int size = 48)
 {
-    QImage icon(48, 48, QImage::Format_ARGB32);
+    QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
     QPainter p(&icon);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(size / 48.0, size / 48.0);
 
     QPainterPath tile;
     tile.addRoundedRect(QRectF(2, 2, 44, 44), 10, 10);
@@ -335,6 +372,8 @@ int main(int argc, char** argv)
     const QPoint barAt(enterArea.x() + (enterArea.width() - 85) / 2, enterArea.y() + (enterArea.height() - 21) / 2);
 
     Save(DrawAppIcon(), res.filePath(QStringLiteral("icons/128.png")));
+    SaveIcon({DrawAppIcon(16), DrawAppIcon(24), DrawAppIcon(32), DrawAppIcon(48), DrawAppIcon(256)},
+             res.filePath(QStringLiteral("icons/128.ico")));
     Save(DrawCloseIcon(), res.filePath(QStringLiteral("icons/131.png")));
     Save(background, res.filePath(QStringLiteral("bitmaps/132.bmp")));
     Save(EnterBar(background.copy(QRect(barAt, QSize(85, 21)))), res.filePath(QStringLiteral("bitmaps/133.png")));

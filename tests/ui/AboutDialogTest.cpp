@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The About box, reached through the window's surface menu, and the message box seam's real side.
+// The About box, opened by the system menu's command, and the message box seam's real side.
 #include <QAccessible>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
@@ -29,42 +27,20 @@ void OnNextModal(std::function<void(QWidget&)> check)
     });
 }
 
-class AboutBoxTest : public SetupDialogTest {
-protected:
-    QAction* AboutItem()
-    {
-        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), m_dialog->mapToGlobal(QPoint(5, 5)));
-        QApplication::sendEvent(m_dialog.get(), &event);
-        QMenu& menu = m_dialog->SystemMenu();
-        EXPECT_TRUE(menu.isVisible());
-        const QList<QAction*> actions = menu.actions();
-        EXPECT_FALSE(actions.isEmpty());
-        menu.hide();
-        return actions.isEmpty() ? nullptr : actions.back();
-    }
-};
-
-TEST_F(AboutBoxTest, TheSurfaceMenuHoldsTheAboutItemInBothLanguages)
-{
-    EXPECT_EQ(AboutItem()->text(), QStringLiteral("关于Tamsk(&A)..."));
-    Click(ctl::kEnglish);
-    EXPECT_EQ(AboutItem()->text(), QStringLiteral("关于Tamsk(&A)..."));
-}
-
-TEST_F(AboutBoxTest, TheAboutItemOpensTheAboutBoxModallyAndItsButtonClosesIt)
+// Command 16 with any low four bits (the platform's own) opens the box and waits for it; the
+// platform's commands open nothing here.
+TEST_F(SetupDialogTest, SystemCommand16OpensTheAboutBoxModally)
 {
     bool seen = false;
     OnNextModal([&seen](QWidget& modal) {
         EXPECT_EQ(modal.windowTitle(), QStringLiteral("关于 Tamsk"));
-        auto* ok = modal.findChild<QPushButton*>(QStringLiteral("3"));
-        ASSERT_NE(ok, nullptr);
-        EXPECT_EQ(ok->text(), QStringLiteral("确定"));
-        EXPECT_TRUE(ok->isDefault());
         seen = true;
-        QTest::mouseClick(ok, Qt::LeftButton);
+        QTest::keyClick(&modal, Qt::Key_Escape);
     });
-    AboutItem()->trigger();  // returns only when the box is closed
+    m_dialog->OnSysCommand(IDM_ABOUTBOX | 0x3U);  // returns only when the box is closed
     EXPECT_TRUE(seen);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    m_dialog->OnSysCommand(0xF020U);  // minimize
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

@@ -147,19 +147,6 @@ TEST_F(AccessibilityTest, TabReachesTheCheckedLanguageAndArrowsSwitchIt)
     EXPECT_EQ(m_dialog->focusWidget(), Item(ctl::kEnglish));
 }
 
-TEST_F(AccessibilityTest, ShiftF10OpensTheAboutMenuOnAControlWithoutAMenuOfItsOwn)
-{
-    for (const int id : {ctl::kSetDevice, ctl::kCrPacket}) {
-        Item(id)->setFocus();
-        QTest::keyClick(Item(id), Qt::Key_F10, Qt::ShiftModifier);
-        QMenu& menu = m_dialog->SystemMenu();
-        EXPECT_TRUE(menu.isVisible()) << id;
-        ASSERT_EQ(menu.actions().size(), 1);
-        EXPECT_EQ(menu.actions().first()->text(), QStringLiteral("关于Tamsk(&A)..."));
-        menu.close();
-    }
-}
-
 // Enter presses only the focused button, so none may look like the default: each push button's
 // frame is drawn as a plain button's, except the focused one, whose focus shows from the start.
 TEST_F(AccessibilityTest, NoPushButtonIsDrawnAsTheDefaultAndFocusShows)
