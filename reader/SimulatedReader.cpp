@@ -408,7 +408,7 @@ private:
 
 }  // namespace
 
-SimulatedTransport::SimulatedTransport(SimulatedFaults faults)
+SimulatedTransport::SimulatedTransport(const SimulatedFaults& faults)
 {
     const std::size_t count = faults.plug != 0 ? faults.plug : faults.readers;
     for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) {

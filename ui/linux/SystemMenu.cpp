@@ -3,6 +3,8 @@
 // window's surface holds the program's items instead.
 #include "ui/SystemMenu.h"
 
+#include <utility>
+
 #include <QMenu>
 #include <QWidget>
 
@@ -18,7 +20,7 @@ struct CSystemMenu::Impl {
 CSystemMenu::CSystemMenu(QWidget& window, Handler onSysCommand) : m_impl(std::make_unique<Impl>(window))
 {
     // Each item carries its command.
-    QObject::connect(&m_impl->menu, &QMenu::triggered, &m_impl->menu, [onSysCommand](QAction* action) {
+    QObject::connect(&m_impl->menu, &QMenu::triggered, &m_impl->menu, [onSysCommand = std::move(onSysCommand)](QAction* action) {
         onSysCommand(action->data().toUInt());
     });
 }
@@ -45,6 +47,7 @@ bool CSystemMenu::OnContextMenu(QPoint globalPos)
 }
 
 // The stand-in's items are actions: no native event carries their commands.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): the Windows file's member uses its state
 bool CSystemMenu::OnNativeEvent(const QByteArray& /*eventType*/, void* /*message*/, qintptr* /*result*/)
 {
     return false;
