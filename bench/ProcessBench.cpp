@@ -439,20 +439,20 @@ std::optional<bool> WineStartUp(const Options& options)
     if (!results) return std::nullopt;
     const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
     const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
-    const auto chinese = MedianOf(results->at("dialog-enter"), &RunResult::toMark, true);
-    if (!intro || !dialog || !chinese) {
+    const auto enter = MedianOf(results->at("dialog-enter"), &RunResult::toMark, true);
+    if (!intro || !dialog || !enter) {
         std::fprintf(stderr, "start-up under Wine: a program did not print its timestamp\n");
         return std::nullopt;
     }
     const bool offscreen = options.platform == "offscreen";
-    const double floor = offscreen ? *dialog : *chinese;
+    const double floor = offscreen ? *dialog : *enter;
     const bool met = ovrin::bench::PrintGoals(
         "start-up under Wine (" + options.platform + ")",
         {Goal{std::string("ovrin-setup.exe intro first paint / minimal dialog.exe") + (offscreen ? "" : " showing 进入"),
               *intro / floor, 1.2, false, "x", Ms(*intro) + " vs " + Ms(floor)}});
     std::printf("info under Wine (%s): intro / plain minimal dialog %.3fx (%s); the dialog showing 进入 / plain "
                 "%.3fx; the plain dialog's whole run %s, most of it the loader's start\n",
-                options.platform.c_str(), *intro / *dialog, Ms(*dialog).c_str(), *chinese / *dialog,
+                options.platform.c_str(), *intro / *dialog, Ms(*dialog).c_str(), *enter / *dialog,
                 Ms(*MedianOf(results->at("dialog"), &RunResult::wall, false)).c_str());
     return met;
 }
