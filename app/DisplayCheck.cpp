@@ -72,14 +72,15 @@ std::string NoDisplayText(const DisplayFinding& finding, Language language)
     const bool english = language == Language::English;
     if (finding.problem == DisplayFinding::Problem::NotSet) {
         return english ? "ovrin-setup: no display to open the window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                         "is set); without one, ovrin-config --simulate tries the reader link on the command line"
+                         "is set); without one, ovrin-config --simulate version tries the simulated card reader "
+                         "on the command line"
                        : "ovrin-setup:没有可以打开窗口的显示器(DISPLAY 和 WAYLAND_DISPLAY 均未设置);"
-                         "没有显示器时,可用 ovrin-config --simulate 在命令行上试用读卡器连接";
+                         "没有显示器时,可用 ovrin-config --simulate version 在命令行上试用模拟读卡器";
     }
     return Replace(english ? "ovrin-setup: cannot open the display \"%s\" for the window; without one, "
-                             "ovrin-config --simulate tries the reader link on the command line"
+                             "ovrin-config --simulate version tries the simulated card reader on the command line"
                            : "ovrin-setup:无法打开显示器“%s”来显示窗口;"
-                             "没有显示器时,可用 ovrin-config --simulate 在命令行上试用读卡器连接",
+                             "没有显示器时,可用 ovrin-config --simulate version 在命令行上试用模拟读卡器",
                    "%s", Printable(finding.display));
 }
 

@@ -18,8 +18,8 @@ struct CommandSpec {
     std::string_view fileHelp;     // set: takes an optional FILE, so described
     int (*run)(Runner&) = nullptr;
     bool takesAll = false;         // --all: every reader present
-    std::string_view countHelp;    // set: takes --count N, so described
-    std::string_view bellHelp;     // set: takes --bell, so described
+    std::string_view countHelp{};  // set: takes --count N, so described
+    std::string_view bellHelp{};   // set: takes --bell, so described
 };
 
 // Every command, in the order the texts name them.

@@ -303,7 +303,7 @@ int Runner::Swipe()
         }
         SwipeLimits limits;
         limits.firstKey = m_request.swipeTimeout;
-        auto read = ReadSwipe(**input, ExpectedCrCount(m_request.format), limits);
+        auto read = ReadSwipe(**input, limits);
         input->reset();  // the terminal gets its settings back before anything is printed
         if (!read) return Fail(kExitTransferFailed, en ? "No swipe was read." : "没有读到刷卡。", false);
         keys = std::move(*read);  // the storage moves: nothing is left behind to wipe
@@ -407,6 +407,13 @@ int Runner::List(HidTransport& transport)
         m_host.SetStatus(std::string(Text(MessageId::FindListFailed, m_request.language)));
         return FailWithLastText(kExitNoReader);
     }
+    if (devices->empty()) {
+        // Said, so that an empty list is not mistaken for a search that never ran.
+        const bool en = m_request.language == Language::English;
+        m_streams.err << (en ? "No reader present (USB 5131:2007)." : "没有读卡器(USB 5131:2007)。") << '\n';
+        if (m_request.json) PrintJson(m_streams.out, json{{"readers", json::array()}});
+        return kExitNoReader;
+    }
     const std::vector<InterfaceReport> reports = ClassifyInterfaces(transport, *devices);
     if (m_request.json) {
         json readers = json::array();
@@ -433,9 +440,19 @@ int Runner::Doctor(HidTransport& transport)
     }
     if (!probe) probe = std::make_unique<NullProbe>();
     const DoctorReport report = RunDoctor(transport, *probe);
+    // Under --simulate the reader, its nodes, the rules and the user are all made up: said first,
+    // so that no one takes the findings for this machine's.
+    const bool en = m_request.language == Language::English;
     if (m_request.json) {
-        PrintJson(m_streams.out, DoctorJson(report, m_request.language));
+        json out = DoctorJson(report, m_request.language);
+        if (m_request.simulate) out["simulated"] = true;
+        PrintJson(m_streams.out, out);
     } else {
+        if (m_request.simulate) {
+            m_streams.out << (en ? "Simulated: the reader, its nodes, the udev rules and the user; nothing below was "
+                                   "read from this machine.\n"
+                                 : "模拟:读卡器、其设备节点、udev 规则和用户均为模拟;以下内容均未从本机读取。\n");
+        }
         m_streams.out << DoctorText(report, m_request.language);
     }
     return DoctorExitStatus(report);

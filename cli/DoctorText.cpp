@@ -39,13 +39,15 @@ struct ProblemText {
     Bilingual text;
 };
 
-// The package installs the rule itself; from a source tree it is packaging/70-ovrin-reader.rules.
+// The package installs the rule itself, so a package user reinstalls it; only a source tree has
+// packaging/70-ovrin-reader.rules, and the text says so.
 constexpr std::string_view kRuleSteps =
-    "sudo install -m 644 packaging/70-ovrin-reader.rules /etc/udev/rules.d/ && sudo udevadm control "
+    "sudo apt-get install --reinstall ovrin-setup puts it in /usr/lib/udev/rules.d; in a source tree, sudo "
+    "install -m 644 packaging/70-ovrin-reader.rules /etc/udev/rules.d/; then sudo udevadm control "
     "--reload-rules && sudo udevadm trigger";
 
 // One line each: what is wrong, then what to do about it.
-const std::array<ProblemText, 10> kProblems = {{
+const std::array<ProblemText, 14> kProblems = {{
     {Problem::NoReader,
      "no-reader",
      {"No reader 5131:2007 is present. Remedy: plug it in; lsusb -d 5131:2007 shows whether it is on the bus, "
@@ -73,6 +75,14 @@ const std::array<ProblemText, 10> kProblems = {{
       "control --reload-rules && sudo udevadm trigger, or replug the reader.",
       "%p:无权打开;规则已安装,但 udev 尚未将其应用到该设备节点。解决:sudo udevadm control --reload-rules && sudo "
       "udevadm trigger,或重新插拔读卡器。"}},
+    {Problem::HelperMissing,
+     "helper-missing",
+     {"%p: permission denied; the udev rule is installed, but the helper it runs to tell the node's role (%h) is "
+      "missing, so it grants nothing. Remedy: reinstall the package (sudo apt-get install --reinstall ovrin-setup), "
+      "or from a source tree sudo cmake --install with the same prefix as the rule; then replug the reader.",
+      "%p:无权打开;udev 规则已安装,但它用来判断节点用途的辅助程序(%h)不存在,因此规则不授予任何权限。解决:重新安装软件包"
+      "(sudo apt-get install --reinstall ovrin-setup),或在源码树中以与规则相同的前缀执行 sudo cmake "
+      "--install;然后重新插拔读卡器。"}},
     {Problem::NoAccessEntry,
      "no-access-entry",
      {"%p: permission denied; udev tagged the node, but it holds no access-control entry for %u: this is not the "
@@ -91,6 +101,26 @@ const std::array<ProblemText, 10> kProblems = {{
      "cannot-open",
      {"%p cannot be opened: %d. Remedy: replug the reader and close other programs that hold it.",
       "无法打开 %p:%d。解决:重新插拔读卡器,并关闭占用它的其他程序。"}},
+    {Problem::HeldByAnotherProgram,
+     "held-by-another-program",
+     {"%p is held by another program: Windows refuses to share it (%d) and does not say which program. Remedy: "
+      "close the other programs that use the reader (another configuration tool, a till program that opened it), "
+      "or replug the reader, then run ovrin-config doctor again.",
+      "%p 被其他程序占用:Windows 拒绝共享该设备(%d),且不说明是哪个程序。解决:关闭使用读卡器的其他程序(其他配置工具、"
+      "打开了它的收银程序),或重新插拔读卡器,然后再次运行 ovrin-config doctor。"}},
+    {Problem::AccessDeniedByWindows,
+     "access-denied-windows",
+     {"%p: Windows denies access (%d). Remedy: in Device Manager, the reader's entry under Human Interface Devices "
+      "must use Windows' own driver (USB Input Device); if another driver or a device-control policy of the "
+      "administrator keeps it, ask the administrator to allow VID_5131&PID_2007.",
+      "%p:Windows 拒绝访问(%d)。解决:在设备管理器的“人体学输入设备”下,读卡器应使用 Windows 自带的驱动(USB "
+      "输入设备);如被其他驱动或管理员的设备控制策略占用,请管理员允许 VID_5131&PID_2007。"}},
+    {Problem::NotWorking,
+     "not-working",
+     {"%p is present but not working (%d). Remedy: replug the reader into another port; if Device Manager shows it "
+      "with a warning sign under Human Interface Devices, uninstall that device there and replug the reader.",
+      "%p 存在但无法工作(%d)。解决:将读卡器插到另一个端口;如设备管理器的“人体学输入设备”下显示警告标志,"
+      "请在那里卸载该设备,然后重新插拔读卡器。"}},
     {Problem::NoLengths,
      "no-lengths",
      {"The report lengths of %p cannot be had: %d. Remedy: replug the reader; if it stays so, report it with this "
@@ -103,6 +133,13 @@ const std::array<ProblemText, 10> kProblems = {{
       "%p 的报告太短,无法容纳读卡器的命令(%d)。解决:请附上本输出报告问题;该接口不是本程序认识的配置接口。"}},
 }};
 
+// Windows has no lsusb or dmesg: Device Manager tells whether the reader is there.
+constexpr Bilingual kNoReaderOnWindows{
+    "No reader 5131:2007 is present. Remedy: plug it in; Device Manager shows it under Human Interface Devices as "
+    "USB Input Device, with VID_5131&PID_2007 among its hardware IDs (Properties, Details).",
+    "没有找到读卡器 5131:2007。解决:插上读卡器;设备管理器的“人体学输入设备”下应显示“USB 输入设备”,其硬件 ID "
+    "(属性、详细信息)中含有 VID_5131&PID_2007。"};
+
 const ProblemText& TextOf(Problem problem)
 {
     for (const ProblemText& entry : kProblems) {
@@ -113,7 +150,8 @@ const ProblemText& TextOf(Problem problem)
 
 std::string ProblemLine(const DoctorReport& report, const Finding& finding, Language language)
 {
-    std::string text = Pick(TextOf(finding.problem).text, language);
+    std::string text = report.windows && finding.problem == Problem::NoReader ? Pick(kNoReaderOnWindows, language)
+                                                                               : Pick(TextOf(finding.problem).text, language);
     std::string folder;
     for (const RuleFile& rule : report.rules.found) {
         if (!rule.readByUdev) folder = rule.path.substr(0, rule.path.rfind('/'));
@@ -122,6 +160,11 @@ std::string ProblemLine(const DoctorReport& report, const Finding& finding, Lang
     text = Fill(text, "%f", folder);
     text = Fill(text, "%p", finding.path);
     text = Fill(text, "%u", report.user);
+    std::string helper;
+    for (const RuleFile& rule : report.rules.found) {
+        if (rule.readByUdev && helper.empty()) helper = rule.helper;
+    }
+    text = Fill(text, "%h", helper.empty() ? "-" : helper);
     return Fill(text, "%d", finding.detail.empty() ? "-" : finding.detail);
 }
 
@@ -164,6 +207,47 @@ std::string RoleText(const InterfaceReport& c, Language language)
     return Pick({"cannot be opened: other", "无法打开:其他原因"}, language);
 }
 
+// What the udev rule did for the node, and why; nothing where the platform has no such rule.
+std::string GrantText(const NodeFacts& f, Language language)
+{
+    const std::string role = f.role == "keyboard" ? Pick({"keyboard", "键盘"}, language)
+                                                  : Pick({"pointer", "指点设备"}, language);
+    switch (f.grant) {
+        case Grant::NotLookedAt:
+            return {};
+        case Grant::Granted:
+            return Pick({"granted to the seat: the configuration interface", "已授予本机用户:配置接口"}, language);
+        case Grant::LeftToSystem:
+            return Fill(Pick({"left to the system's permissions: its role is %r", "按系统默认权限:其用途为%r"}, language),
+                        "%r", role);
+        case Grant::GrantedHeld:
+            return Fill(Pick({"granted although its role is %r: an older rule grants every node of the reader; "
+                              "install the current one",
+                              "已授予,但其用途为%r:旧规则授予读卡器的所有节点;请安装当前规则"},
+                             language),
+                        "%r", role);
+        case Grant::RuleMissing:
+            return Pick({"not applied: no rule is installed where udev reads", "未应用:udev 读取的目录中没有规则"},
+                        language);
+        case Grant::HelperMissing:
+            return Fill(Pick({"not applied: the rule's helper %h is missing", "未应用:规则的辅助程序 %h 不存在"},
+                             language),
+                        "%h", f.grantNote.empty() ? "-" : f.grantNote);
+        case Grant::HelperFailed:
+            return Pick({"not applied: the rule's helper gave no role for the node",
+                         "未应用:规则的辅助程序没有给出该节点的用途"},
+                        language);
+        case Grant::NotApplied:
+            return Pick({"not applied yet: udev has not run the rule for the node", "尚未应用:udev 尚未对该节点运行规则"},
+                        language);
+        case Grant::NoRole:
+            break;
+    }
+    return Pick({"not applied: the node's report descriptor cannot be read (", "未应用:无法读取该节点的报告描述符("},
+                language) +
+           VisibleText(f.grantNote) + ")";
+}
+
 std::string LengthsText(const InterfaceReport& c, Language language)
 {
     if (!c.lengths) return Pick({"cannot be read: ", "无法读取:"}, language) + VisibleText(c.lengths.error());
@@ -172,7 +256,7 @@ std::string LengthsText(const InterfaceReport& c, Language language)
         std::to_string(c.lengths->output));
 }
 
-void NodeText(std::string& out, const DoctorNode& node, const std::string& user, Language language)
+void NodeText(std::string& out, const DoctorNode& node, const std::string& user, bool windows, Language language)
 {
     const auto& first = node.collections.front().info;
     out += (node.path.empty() ? Pick({"(no path)", "(无路径)"}, language) : node.path) + ": " +
@@ -198,6 +282,13 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
         out += "  " + Pick({"node: missing (", "设备节点:不存在("}, language) + f.note + ")\n";
         return;
     }
+    if (windows) {
+        out += "  " + Pick({"open for reading and writing, shared: ", "以共享方式读写打开:"}, language) +
+               (f.accessError == 0 ? Pick({"yes", "是"}, language)
+                                   : Pick({"no (", "否("}, language) + VisibleText(f.note) + ")") +
+               '\n';
+        return;
+    }
     out += "  " +
            Fill(Fill(Fill(Pick({"node: present, owner %o:%g, mode %m", "设备节点:存在,属主 %o:%g,权限 %m"}, language),
                           "%o", f.owner),
@@ -211,6 +302,8 @@ void NodeText(std::string& out, const DoctorNode& node, const std::string& user,
     out += "  " + Fill(Pick({"access-control entry for %u: ", "%u 的访问控制项:"}, language), "%u", user) +
            YesNo(f.userAcl, language) + '\n';
     out += "  " + Pick({"udev uaccess tag: ", "udev uaccess 标记:"}, language) + YesNo(f.uaccess, language) + '\n';
+    const std::string grant = GrantText(f, language);
+    if (!grant.empty()) out += "  " + Pick({"udev rule: ", "udev 规则:"}, language) + grant + '\n';
 }
 
 }  // namespace
@@ -231,8 +324,8 @@ int DoctorExitStatus(const DoctorReport& report)
 std::string DoctorText(const DoctorReport& report, Language language)
 {
     std::string out;
-    for (const DoctorNode& node : report.nodes) NodeText(out, node, report.user, language);
-    if (report.rules.found.empty()) {
+    for (const DoctorNode& node : report.nodes) NodeText(out, node, report.user, report.windows, language);
+    if (!report.windows && report.rules.found.empty()) {
         std::string folders;
         for (const std::string& folder : report.rules.searched) folders += (folders.empty() ? "" : ", ") + folder;
         out += Pick({"udev rule for 5131:2007: none in ", "5131:2007 的 udev 规则:以下目录中均没有:"}, language) +
@@ -300,11 +393,18 @@ json DoctorJson(const DoctorReport& report, Language language)
             entry["can_open"] = f.accessError == 0;
         }
         if (!f.note.empty()) entry["note"] = f.note;
+        constexpr std::array<std::string_view, 9> kGrants = {"not-looked-at", "granted",        "left-to-system",
+                                                             "granted-held",  "rule-missing",   "helper-missing",
+                                                             "helper-failed", "not-applied",    "no-role"};
+        entry["grant"] = kGrants.at(static_cast<std::size_t>(f.grant));
+        if (!f.role.empty()) entry["grant_role"] = f.role;
         nodes.push_back(std::move(entry));
     }
     json rules = json::array();
     for (const RuleFile& rule : report.rules.found)
-        rules.push_back({{"path", rule.path}, {"read_by_udev", rule.readByUdev}});
+        rules.push_back({{"path", rule.path},
+                         {"read_by_udev", rule.readByUdev},
+                         {"helper", rule.helper.empty() ? json(nullptr) : json(rule.helper)}});
     json problems = json::array();
     for (const Finding& finding : report.problems) {
         problems.push_back({{"problem", TextOf(finding.problem).id},

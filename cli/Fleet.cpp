@@ -160,7 +160,8 @@ InterruptibleClock::~InterruptibleClock()
     std::signal(SIGINT, m_previous == SIG_ERR ? SIG_DFL : m_previous);
 }
 
-WatchClock InterruptibleClock::Clock() const
+// A member: the clock is only interruptible while this object holds the signal handler.
+WatchClock InterruptibleClock::Clock() const  // NOLINT(readability-convert-member-functions-to-static)
 {
     return {
         [] { return std::chrono::steady_clock::now(); },

@@ -10,7 +10,8 @@
 
 namespace ovrin::cli {
 
-enum class InputEvent { Byte, Timeout, End };
+// Restart: the terminal was given back and taken again (Ctrl+Z, fg): what came before is stale.
+enum class InputEvent { Byte, Timeout, End, Restart };
 
 struct InputRead {
     InputEvent event = InputEvent::End;
@@ -27,7 +28,9 @@ public:
 
 // Standard input for one swipe. A terminal gets echo off and CR kept, its pending input dropped,
 // until the object goes; then, or when a signal ends the process (Ctrl+C), it gets its settings
-// back and loses what was typed and not read, so nothing of a swipe reaches the shell.
+// back and loses what was typed and not read, so nothing of a swipe reaches the shell; a signal
+// first waits for the burst to end. A stop (Ctrl+Z) gives the terminal back the same way and
+// takes it again on continuing.
 expected<std::unique_ptr<KeyInput>, std::string> OpenStandardKeyInput();
 
 // Whether standard output is a terminal, where a masked swipe may be shown.

@@ -2,6 +2,7 @@
 #include "cli/StreamHost.h"
 
 #include "cli/VisibleText.h"
+#include "reader/Messages.h"
 
 namespace ovrin::cli {
 
@@ -21,7 +22,10 @@ void StreamHost::SetStatus(const std::string& text)
 
 void StreamHost::ShowMessage(const std::string& text, const std::string& title, MessageIcon /*icon*/)
 {
-    m_err << title << ": " << VisibleText(text) << '\n' << std::flush;
+    // The window's box titles are English in both languages; the prefix here is the CLI's own.
+    std::string prefix = title;
+    if (m_language == Language::Chinese) prefix = title == kTitleInformation ? "信息" : "错误";
+    m_err << prefix << ": " << VisibleText(text) << '\n' << std::flush;
     m_lastText = text;
 }
 

@@ -57,28 +57,40 @@ private:
 
 }  // namespace
 
-std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, std::size_t expectedCrs, const SwipeLimits& limits)
+std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, const SwipeLimits& limits)
 {
     using Clock = std::chrono::steady_clock;
     const auto start = Clock::now();
     auto deadline = start + limits.firstKey;
     std::vector<KeyRecord> keys;
-    // Room for the longest swipe at once: a vector that grows frees its old storage unwiped.
-    keys.reserve(limits.maxKeys);
+    // Room for the longest burst kept at once: a vector that grows frees its old storage unwiped.
+    keys.reserve(limits.maxKeys + 1);
     Utf8Decoder decoder;
     bool anyByte = false;
     bool afterCr = false;
-    std::size_t crs = 0;
-    while (keys.size() < limits.maxKeys) {
+    const auto keep = [&keys, &limits](const KeyRecord& key) {
+        if (keys.size() <= limits.maxKeys) keys.push_back(key);
+    };
+    for (;;) {
         const auto now = Clock::now();
         if (now >= deadline) break;
         const InputRead read = input.Read(std::chrono::ceil<std::chrono::milliseconds>(deadline - now));
         if (read.event == InputEvent::Timeout) continue;
+        if (read.event == InputEvent::Restart) {
+            // Half a swipe from before a stop is no swipe: listen again from the start.
+            Wipe(keys);
+            keys.reserve(limits.maxKeys + 1);
+            anyByte = false;
+            afterCr = false;
+            decoder = Utf8Decoder();
+            deadline = Clock::now() + limits.firstKey;
+            continue;
+        }
         if (read.event == InputEvent::End || (input.IsTerminal() && read.byte == kEndOfTransmission)) break;
 
         const auto at = Clock::now();
         anyByte = true;
-        deadline = at + limits.idleGap;
+        deadline = at + limits.quietGap;
         const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(at - start);
         const bool lf = read.byte == '\n';
         if (read.byte == '\r' || lf) {
@@ -87,12 +99,11 @@ std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, std::size_t exp
                 continue;  // CR LF: one line end
             }
             afterCr = !lf;
-            keys.push_back({0, true, time});
-            if (++crs == expectedCrs) break;
+            keep({0, true, time});
             continue;
         }
         afterCr = false;
-        if (const auto code = decoder.Push(read.byte)) keys.push_back({*code, false, time});
+        if (const auto code = decoder.Push(read.byte)) keep({*code, false, time});
     }
     if (!anyByte) return std::nullopt;
     return keys;
@@ -119,6 +130,8 @@ void PrintSwipeReport(const SwipeReport& report, Language language, bool json, b
             }
             object["tracks"] = tracks;
             object["cr"] = CrKey(report.cr);
+            object["crs_typed"] = report.crsTyped;
+            object["crs_expected"] = report.crsExpected;
             object["prefix"] = report.prefix;
             object["suffix"] = report.suffix;
         }
@@ -143,7 +156,7 @@ void PrintSwipeReport(const SwipeReport& report, Language language, bool json, b
             if (showMasked && !v.masked.empty()) out << "  " << VisibleText(v.masked);
             out << '\n';
         }
-        out << (en ? "CR: " : "回车：") << CrText(report.cr, language) << '\n';
+        out << (en ? "CR: " : "回车：") << CrLine(report, language) << '\n';
     }
     for (const SwipeHint hint : report.hints) out << (en ? "Hint: " : "提示：") << HintText(hint, language) << '\n';
 }

@@ -10,20 +10,22 @@
 #include "cli/KeyInput.h"
 #include "reader/KeyRecord.h"
 #include "reader/Language.h"
+#include "reader/SwipeBurst.h"
 #include "reader/SwipeCheck.h"
 
 namespace ovrin::cli {
 
 struct SwipeLimits {
-    std::chrono::milliseconds firstKey{30000};  // --timeout
-    std::chrono::milliseconds idleGap{500};     // a reader types a whole swipe without pausing
-    std::size_t maxKeys = 4096;                 // far more than three tracks hold
+    std::chrono::milliseconds firstKey = kSwipeFirstKeyLimit;  // --timeout
+    std::chrono::milliseconds quietGap = kSwipeQuietGap;
+    std::size_t maxKeys = kMaxSwipeKeys;
 };
 
-// Reads one swipe: it ends at the last CR the format asks for, after an idle gap, or at the end of
-// the input. A CR or LF is a CR, a CR LF pair one CR; bytes are UTF-8. None when nothing came
-// within the first limit.
-std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, std::size_t expectedCrs, const SwipeLimits& limits);
+// Reads one swipe: the burst of keys up to the first quiet gap after the last key, or to the end of
+// the input; a CR never ends it. A CR or LF is a CR, a CR LF pair one CR; bytes are UTF-8. Of a
+// longer burst than maxKeys, maxKeys + 1 keys are kept and the rest is read and dropped. None
+// when nothing came within the first limit.
+std::optional<std::vector<KeyRecord>> ReadSwipe(KeyInput& input, const SwipeLimits& limits);
 
 // The report as lines (masked tracks only when showMasked) or as one JSON object with no card
 // data at all.

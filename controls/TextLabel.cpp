@@ -125,7 +125,14 @@ void CTextLabel::paintEvent(QPaintEvent* /*event*/)
     dc.fillRect(rect(), CtlColor(dc, CtlColorType::Static));
     drawFrame(&dc);
     const int flags = static_cast<int>(alignment()) | (wordWrap() ? Qt::TextWordWrap : 0);
-    dc.drawText(contentsRect(), flags, text());
+    dc.drawText(TextRect(), flags, text());
+}
+
+void CTextLabel::SetTextInset(const QMargins& inset)
+{
+    if (inset == m_textInset) return;
+    m_textInset = inset;
+    update();
 }
 
 void CTextLabel::timerEvent(QTimerEvent* event)

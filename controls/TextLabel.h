@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QFont>
 #include <QLabel>
+#include <QMargins>
 #include <QString>
 
 #include <cstdint>
@@ -71,6 +72,10 @@ public:
     // Off by default: clicks and the pointer pass through to the window beneath.
     void SetTakesMouse(bool takes);
     void SetOpener(OpenFn open) { m_open = std::move(open); }
+    // Room between the frame and the text. Unlike contents margins it leaves the frame where it
+    // is: a frame is drawn around the contents rectangle, so a top margin would push it down.
+    void SetTextInset(const QMargins& inset);
+    QRect TextRect() const { return contentsRect().marginsRemoved(m_textInset); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -91,6 +96,7 @@ private:
     std::int32_t m_nFlashMode = kNoFlash;
     std::optional<QCursor> m_hHoverCursor;
     OpenFn m_open = &CTextLabel::OpenWithDesktop;
+    QMargins m_textInset;
 };
 
 }  // namespace ovrin

@@ -15,6 +15,17 @@ string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "command-line twin, and both have a simulated reader. A udev rule gives the\n"
     "user at the seat access to the reader, so neither runs as root.")
 
+if(NOT OVRIN_BUILD_GUI)
+  # A build without the window packs the command-line tool alone, and says so.
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Command-line tool to configure Ovrin USB card readers (no window)")
+  string(CONCAT CPACK_PACKAGE_DESCRIPTION
+      "Finds an Ovrin-series USB magnetic-stripe card reader, sets how it formats\n"
+      "the data of a swiped card and reads its firmware version, from the command\n"
+      "line: ovrin-config, with a simulated reader. This build leaves out the\n"
+      "desktop utility ovrin-setup and needs no Qt. A udev rule gives the user at\n"
+      "the seat access to the reader, so the tool does not run as root.")
+endif()
+
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -33,6 +33,7 @@ Problem DeniedBecause(const NodeFacts& facts, const RuleSearch& rules)
 {
     const bool installed = ranges::any_of(rules.found, &RuleFile::readByUdev);
     if (!installed) return rules.found.empty() ? Problem::RuleMissing : Problem::RuleNotRead;
+    if (facts.grant == Grant::HelperMissing) return Problem::HelperMissing;
     if (facts.uaccess == false) return Problem::RuleNotApplied;
     if (facts.userAcl == false) return Problem::NoAccessEntry;
     return Problem::AccessDenied;
@@ -50,6 +51,7 @@ NodeFacts NullProbe::Node(const std::string& /*path*/)
 DoctorReport RunDoctor(HidTransport& transport, SystemProbe& probe)
 {
     DoctorReport report;
+    report.windows = probe.OnWindows();
     report.user = probe.UserName();
     report.rules = probe.Rules();
 
@@ -90,7 +92,9 @@ DoctorReport RunDoctor(HidTransport& transport, SystemProbe& probe)
             return c.role == InterfaceRole::Denied || c.role == InterfaceRole::Unavailable;
         });
         if (candidate == node.collections.end()) continue;
-        if (candidate->role == InterfaceRole::Denied) {
+        if (node.facts.refusal) {
+            report.problems.push_back({*node.facts.refusal, node.path, candidate->detail});
+        } else if (candidate->role == InterfaceRole::Denied) {
             report.problems.push_back({DeniedBecause(node.facts, report.rules), node.path, candidate->detail});
         } else {
             report.problems.push_back({Problem::CannotOpen, node.path, candidate->detail});

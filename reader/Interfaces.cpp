@@ -68,6 +68,17 @@ std::optional<InterfaceRole> HeldCollection(std::uint16_t usagePage, std::uint16
     return std::nullopt;
 }
 
+InterfaceRole RoleBeforeOpening(std::span<const CollectionUsage> collections)
+{
+    std::optional<InterfaceRole> first;
+    for (const CollectionUsage& collection : collections) {
+        const auto held = HeldCollection(collection.usagePage, collection.usage);
+        if (!held) return InterfaceRole::Configuration;
+        if (!first) first = held;
+    }
+    return first.value_or(InterfaceRole::Configuration);
+}
+
 std::vector<InterfaceReport> ClassifyInterfaces(HidTransport& transport, const std::vector<HidDeviceInfo>& list)
 {
     std::vector<InterfaceReport> reports;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include "reader/Compat.h"
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,17 @@ std::string_view RoleName(InterfaceRole role);
 // them for reading and writing: Generic Desktop pointer, mouse, keyboard and keypad. The search
 // passes over them as it passes over an interface that cannot be opened.
 std::optional<InterfaceRole> HeldCollection(std::uint16_t usagePage, std::uint16_t usage);
+
+// The usage page and usage of one collection a node carries, as the platform lists them.
+struct CollectionUsage {
+    std::uint16_t usagePage = 0;
+    std::uint16_t usage = 0;
+};
+
+// The role a node has before anything opens it, from the collections it carries, as the search
+// decides it: held (keyboard, pointer) when every collection is held, the role of the first;
+// else the configuration interface, which the search opens. Nothing carried counts as not held.
+InterfaceRole RoleBeforeOpening(std::span<const CollectionUsage> collections);
 
 // One listed interface with its role, as list and doctor show it.
 struct InterfaceReport {

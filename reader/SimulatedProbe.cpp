@@ -29,7 +29,7 @@ public:
     {
         RuleSearch search;
         search.searched = {"/etc/udev/rules.d", "/usr/lib/udev/rules.d"};
-        if (!m_denied) search.found.push_back({std::string(kSimulatedRule), true});
+        if (!m_denied) search.found.push_back({std::string(kSimulatedRule), true, {}});
         return search;
     }
 

@@ -195,7 +195,10 @@ std::string SimulatedFaultList(std::optional<std::string_view> choicesLead)
     for (const SimulatedFaultName& fault : kFaultNames) {
         if (!text.empty()) text += ", ";
         text += fault.name;
-        if (!fault.value.empty()) text += "=" + std::string(fault.value);
+        if (!fault.value.empty()) {
+            text += '=';
+            text += fault.value;
+        }
         if (choicesLead && !fault.choices.empty()) {
             text += " (" + std::string(*choicesLead) + std::string(fault.choices) + ")";
         }
@@ -239,7 +242,10 @@ expected<SimulatedFaults, std::string> ParseSimulatedFaults(std::string_view com
         if (auto applied = known->apply(bare, value, target); !applied) return unexpected(applied.error());
         if (*aimed) {
             std::string plain(bare);
-            if (takesValue) plain += "=" + std::string(value);
+            if (takesValue) {
+                plain += '=';
+                plain += value;
+            }
             faults.aimed.push_back({**aimed, std::move(plain)});
         }
     }
@@ -402,7 +408,7 @@ private:
 
 }  // namespace
 
-SimulatedTransport::SimulatedTransport(SimulatedFaults faults)
+SimulatedTransport::SimulatedTransport(const SimulatedFaults& faults)
 {
     const std::size_t count = faults.plug != 0 ? faults.plug : faults.readers;
     for (std::size_t i = 0; i < std::max<std::size_t>(count, 1); ++i) {
@@ -514,6 +520,7 @@ expected<std::vector<std::uint8_t>, std::string> SimulatedTransport::ReportDescr
     const bool keyboard = path.ends_with("keyboard");
     std::vector<std::uint8_t> d = keyboard ? std::vector<std::uint8_t>{0x05, 0x01, 0x09, 0x06, 0xA1, 0x01}
                                            : std::vector<std::uint8_t>{0x06, 0x00, 0xFF, 0x09, 0x01, 0xA1, 0x01};
+    d.reserve(40);  // room for all of it up front: GCC 12 at -O3 misjudges a growing insert's bounds
     const std::vector<std::uint8_t> item8 = {0x15, 0x00, 0x26, 0xFF, 0x00, 0x75, 0x08};  // 0..255, 8 bits
     d.insert(d.end(), item8.begin(), item8.end());
     for (const auto& [length, tag] : {std::pair{lengths->input, std::uint8_t{0x81}}, std::pair{lengths->output, std::uint8_t{0x91}}}) {

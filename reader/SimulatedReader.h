@@ -100,7 +100,7 @@ struct SimulatedState;
 // is shared with the devices it opens, so a device may outlive its transport.
 class SimulatedTransport final : public HidTransport, public TestSwipeSource {
 public:
-    explicit SimulatedTransport(SimulatedFaults faults);
+    explicit SimulatedTransport(const SimulatedFaults& faults);
     ~SimulatedTransport() override;
     SimulatedTransport(const SimulatedTransport&) = delete;
     SimulatedTransport& operator=(const SimulatedTransport&) = delete;

@@ -7,6 +7,7 @@
 
 #include "reader/KeyboardLayouts.h"
 #include "reader/Protocol.h"
+#include "reader/SwipeBurst.h"
 
 namespace ovrin {
 
@@ -34,9 +35,15 @@ bool IsAsciiPunct(char32_t c)
     return c > 0x20 && c < 0x7F && !IsAsciiAlnum(c);
 }
 
-// Punctuation, or what a known layout types for a punctuation key: safe to show, never a digit.
+// Punctuation, or what a known layout types for a punctuation key: safe to show, never a digit,
+// nor what any known layout types for a digit key (AZERTY types '&' for 1).
 bool IsShowableMark(char32_t c)
 {
+    const auto isDigit = [](char32_t x) { return x >= U'0' && x <= U'9'; };
+    if (IsAsciiAlnum(c)) return false;
+    for (const KeyboardLayout layout : kOtherLayouts) {
+        if (isDigit(UsFromTyped(layout, c))) return false;
+    }
     if (IsAsciiPunct(c)) return true;
     return ranges::any_of(kOtherLayouts, [c](KeyboardLayout layout) {
         const char32_t us = UsFromTyped(layout, c);
@@ -72,7 +79,8 @@ private:
     bool LooksLikeData(std::size_t t, std::size_t from) const;
     void SkipPrefix(SwipeReport& report);
     void ReadTrack(std::size_t t, SwipeReport& report);
-    CrPlacement Crs() const;
+    CrPlacement Crs();
+    void MarkNotFound(SwipeReport& report) const;
 
     static constexpr std::size_t kNoTrack = static_cast<std::size_t>(-1);
 
@@ -81,9 +89,12 @@ private:
     std::size_t m_p = 0;
     std::array<bool, 3> m_considered{};
     std::array<bool, 3> m_typed{};  // the track's place holds characters
+    std::array<std::u32string_view, 3> m_data{};
     std::array<std::size_t, 3> m_crs{};
     std::size_t m_leadingCrs = 0;
     std::size_t m_tailCrs = 0;
+    std::size_t m_crsTyped = 0;
+    std::size_t m_crsExpected = 0;
 };
 
 // A later track is recognised by its start sentinel; a track that is not output only by it.
@@ -129,12 +140,26 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
     TrackVerdict& v = report.tracks[t];
     const bool output = m_f.outputTrack[t];
     v.state = output ? TrackState::Absent : TrackState::NotExpected;
-    if (!m_considered[t] || m_p >= m_s.size()) return;
+    if (m_p >= m_s.size()) return;
+    // A track that is not output is also read when what is left starts with its own start
+    // sentinel: typed where it belongs, it is "present though not output" for every choice of tracks.
+    if (!m_considered[t] && !output && Start(t) && m_s[m_p] == *Start(t) && LooksLikeData(t, m_p + 1)) {
+        // Not when it may be a later output track: one starting alike, or one without a start
+        // sentinel whose data it may be; nor when it is data of its own track.
+        const char32_t own = *Start(t);
+        bool other = IsTrackData(t, own);
+        for (std::size_t u = t + 1; u < 3; ++u) {
+            if (!m_f.outputTrack[u]) continue;
+            other = other || Start(u) == own || (!Start(u) && IsTrackData(u, own));
+        }
+        m_considered[t] = !other;
+    }
 
     const std::size_t begin = m_p;
     const char32_t c = m_s[m_p];
     const auto start = Start(t);
     const auto end = End(t);
+    if (!m_considered[t]) return;
     if (start && c == *start) {
         ++m_p;
     } else if (c == kCr || IsStartAfter(t, c) || !output) {
@@ -163,6 +188,7 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
 
     const std::u32string_view data = m_s.substr(dataBegin, dataEnd - dataBegin);
     m_typed[t] = true;
+    m_data[t] = data;
     if (data == U"E") {
         v.state = output ? TrackState::ReadError : TrackState::NotEnabled;
     } else if (data.empty() && !v.wrongStart && !v.wrongEnd && output) {
@@ -180,14 +206,18 @@ void Judge::ReadTrack(std::size_t t, SwipeReport& report)
 }
 
 // Compares the CRs after each track's place with those the format asks for.
-CrPlacement Judge::Crs() const
+CrPlacement Judge::Crs()
 {
     std::array<std::size_t, 3> expected{};
     std::array<std::size_t, 3> observed = m_crs;
     const auto last = ranges::find(m_typed.rbegin(), m_typed.rend(), true);
     std::size_t leading = m_leadingCrs;
+    std::size_t expectedLeading = 0;
     if (last == m_typed.rend()) {
         leading += m_tailCrs;
+        // No track found among characters: the CR the packet ends with is still asked for.
+        const bool characters = ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
+        if (m_f.crAfterPacket && characters) expectedLeading = 1;
     } else {
         const auto lastTrack = static_cast<std::size_t>(m_typed.rend() - last - 1);
         observed[lastTrack] += m_tailCrs;
@@ -198,15 +228,44 @@ CrPlacement Judge::Crs() const
             expected[t] = m_f.outputTrack[t] && m_f.crAfterTrack[t] && m_typed[t] ? 1 : 0;
         }
     }
-    std::size_t sumExpected = 0;
+    std::size_t sumExpected = expectedLeading;
     std::size_t sumObserved = leading;
     for (std::size_t t = 0; t < 3; ++t) {
         sumExpected += expected[t];
         sumObserved += observed[t];
     }
+    m_crsTyped = sumObserved;
+    m_crsExpected = sumExpected;
     if (sumObserved < sumExpected) return CrPlacement::Missing;
     if (sumObserved > sumExpected) return CrPlacement::Extra;
-    return leading == 0 && observed == expected ? CrPlacement::Right : CrPlacement::Misplaced;
+    return leading == expectedLeading && observed == expected ? CrPlacement::Right : CrPlacement::Misplaced;
+}
+
+// An output track seen nowhere is only "not on the card" when nothing else may hold it: not when
+// its start sentinel stands in an earlier track's data (a layout or format folded it in), nor when
+// characters came that are no track.
+void Judge::MarkNotFound(SwipeReport& report) const
+{
+    const auto firstTyped = static_cast<std::size_t>(ranges::find(m_typed, true) - m_typed.begin());
+    const auto lastTyped = firstTyped == 3 ? std::size_t{0} : 2 - static_cast<std::size_t>(
+                                                                    ranges::find(m_typed.rbegin(), m_typed.rend(), true) -
+                                                                    m_typed.rbegin());
+    for (std::size_t t = 0; t < 3; ++t) {
+        TrackVerdict& v = report.tracks[t];
+        if (v.state != TrackState::Absent || m_typed[t]) continue;
+        bool runOn = false;  // an earlier track's data ran on where this one would be
+        for (std::size_t u = 0; u < t; ++u) {
+            if (Start(t) && m_data[u].find(*Start(t)) != std::u32string_view::npos) {
+                v.foldedInto = u;
+                break;
+            }
+            runOn = runOn || (m_typed[u] && (report.tracks[u].foreign || report.tracks[u].tooLong));
+        }
+        // Characters that are no track, after the last track found or before the first one.
+        const bool none = firstTyped == 3;
+        const bool unread = (report.suffix && (none || t > lastTyped)) || (report.prefix && (none || t < firstTyped));
+        if (v.foldedInto || runOn || unread) v.state = TrackState::NotFound;
+    }
 }
 
 SwipeReport Judge::Run()
@@ -240,13 +299,18 @@ SwipeReport Judge::Run()
         }
     }
     report.cr = Crs();
+    report.crsTyped = m_crsTyped;
+    report.crsExpected = m_crsExpected;
+    MarkNotFound(report);
 
     const bool anyCharacters = ranges::any_of(m_s, [](char32_t c) { return c != kCr; });
     const bool anyPresent =
         ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::Present; });
     const bool anyReadError =
         ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.state == TrackState::ReadError; });
-    const bool allFine = ranges::all_of(report.tracks, &TrackVerdict::Fine);
+    const bool allFine = ranges::all_of(report.tracks, [](const TrackVerdict& v) {
+        return v.Fine() && v.state != TrackState::NotFound;
+    });
     // Nothing typed at all is no mismatch: nothing was read.
     const bool mismatch =
         anyCharacters && (!allFine || report.cr != CrPlacement::Right || report.prefix || report.suffix);
@@ -270,13 +334,44 @@ bool MatchesAs(std::u32string_view typed, const std::function<char32_t(char32_t)
     std::u32string changed(typed);
     const WipeOnExit wipe(changed);
     ranges::transform(changed, changed.begin(), change);
+    if (std::u32string_view(changed) == typed) return false;  // no other reading: no other cause
     const SwipeVerdict verdict = Judge(changed, format).Run().verdict;
     return verdict == SwipeVerdict::Matches;
 }
 
-char32_t Upper(char32_t c)
+char32_t OtherCase(char32_t c)
 {
-    return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+    if (c >= U'a' && c <= U'z') return c - U'a' + U'A';
+    if (c >= U'A' && c <= U'Z') return c - U'A' + U'a';
+    return c;
+}
+
+SwipeHint LayoutHint(KeyboardLayout layout)
+{
+    switch (layout) {
+        case KeyboardLayout::German:
+            return SwipeHint::LayoutGerman;
+        case KeyboardLayout::SwissGerman:
+            return SwipeHint::LayoutSwissGerman;
+        case KeyboardLayout::French:
+            return SwipeHint::LayoutFrench;
+        case KeyboardLayout::Belgian:
+            return SwipeHint::LayoutBelgian;
+        case KeyboardLayout::Turkish:
+        case KeyboardLayout::Us:
+            break;
+    }
+    return SwipeHint::LayoutTurkish;
+}
+
+// Whether every output track of FORMAT already ends with a CR of its own.
+bool CrAfterEveryTrack(const FormatSettings& format)
+{
+    if (format.crAfterPacket) return false;
+    for (std::size_t t = 0; t < 3; ++t) {
+        if (format.outputTrack[t] && !format.crAfterTrack[t]) return false;
+    }
+    return true;
 }
 
 void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeReport& report)
@@ -287,10 +382,14 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
         case Unverifiable::SentinelUntypable:
         case Unverifiable::Unbounded:
         case Unverifiable::UnmarkedStart:
-            hints.push_back(SwipeHint::ChooseSentinels);
+            // A CR after each track is no advice when the format has one already.
+            hints.push_back(CrAfterEveryTrack(format) ? SwipeHint::ChooseSentinelsOnly : SwipeHint::ChooseSentinels);
             return;
         case Unverifiable::NothingRead:
             hints.push_back(SwipeHint::SwipeAgain);
+            return;
+        case Unverifiable::TooLong:
+            hints.push_back(SwipeHint::SwipeAlone);
             return;
         case Unverifiable::ReadError:
         case Unverifiable::No:
@@ -302,31 +401,45 @@ void AddHints(std::u32string_view typed, const FormatSettings& format, SwipeRepo
     if (report.verdict != SwipeVerdict::DoesNotMatch) return;
 
     const FormatSettings factory = FormatSettings::Factory();
-    const auto same = [](char32_t c) { return c; };
-    const bool replug =
-        !SameFrame(format, factory) &&
-        (MatchesAs(typed, same, factory) || Judge(typed, factory).Run().unverifiable == Unverifiable::ReadError);
-    const bool caps = ranges::any_of(typed, [](char32_t c) { return c >= U'a' && c <= U'z'; });
-    bool layout = false;
-    if (caps) hints.push_back(SwipeHint::CapsLock);
-    for (const KeyboardLayout other : kOtherLayouts) {
+    const SwipeReport asFactory = Judge(typed, factory).Run();
+    const bool replug = !SameFrame(format, factory) && (asFactory.verdict == SwipeVerdict::Matches ||
+                                                        asFactory.unverifiable == Unverifiable::ReadError);
+    const FormatSettings& target = replug ? factory : format;
+    // From the evidence: Caps Lock turns the case of letters and nothing else, so it is named only
+    // when the swipe with its letters' case turned matches.
+    const auto flip = [](char32_t c) { return OtherCase(c); };
+    bool caps = MatchesAs(typed, flip, target);
+    std::optional<KeyboardLayout> found;
+    for (const KeyboardLayout other : caps ? std::span<const KeyboardLayout>{} : kOtherLayouts) {
         const auto back = [other](char32_t c) { return UsFromTyped(other, c); };
-        const auto backUpper = [other](char32_t c) { return Upper(UsFromTyped(other, c)); };
-        const FormatSettings& target = replug ? factory : format;
-        if (MatchesAs(typed, back, target) || (caps && MatchesAs(typed, backUpper, target))) {
-            hints.push_back(other == KeyboardLayout::German ? SwipeHint::LayoutGerman : SwipeHint::LayoutTurkish);
-            layout = true;
-            break;
+        const auto backFlipped = [other](char32_t c) { return OtherCase(UsFromTyped(other, c)); };
+        if (MatchesAs(typed, back, target)) {
+            found = other;
+        } else if (MatchesAs(typed, backFlipped, target)) {
+            found = other;
+            caps = true;
         }
+        if (found) break;
     }
+    bool layout = found.has_value();
+    if (caps) hints.push_back(SwipeHint::CapsLock);
+    if (found) hints.push_back(LayoutHint(*found));
     if (!layout && ranges::any_of(typed, [](char32_t c) { return c >= 0x80; })) {
         hints.push_back(SwipeHint::LayoutOther);
         layout = true;
     }
     if (replug) hints.push_back(SwipeHint::Replug);
-    if (!replug && report.prefix) hints.push_back(SwipeHint::ReaderPrefix);
-    if (!replug && report.suffix) hints.push_back(SwipeHint::ReaderSuffix);
-    const bool odd = ranges::any_of(report.tracks, [](const TrackVerdict& v) { return v.foreign || v.tooLong; });
+    // With no track at all, what came is no reader's prefix or suffix.
+    const bool noTrack = !ranges::any_of(report.tracks, [](const TrackVerdict& v) {
+        return v.state == TrackState::Present || v.state == TrackState::ReadError || v.state == TrackState::NotEnabled;
+    });
+    // A layout or Caps Lock that, undone, makes the swipe match explains all of it.
+    const bool explained = replug || found || caps || noTrack;
+    if (!explained && report.prefix) hints.push_back(SwipeHint::ReaderPrefix);
+    if (!explained && report.suffix) hints.push_back(SwipeHint::ReaderSuffix);
+    const bool odd = noTrack || ranges::any_of(report.tracks, [](const TrackVerdict& v) {
+        return v.foreign || v.tooLong;
+    });
     if (odd && !caps && !layout && !replug) hints.push_back(SwipeHint::OtherTyping);
 }
 
@@ -399,6 +512,12 @@ std::size_t ExpectedCrCount(const FormatSettings& format)
 
 SwipeReport CheckSwipe(std::span<const KeyRecord> keys, const FormatSettings& format)
 {
+    if (keys.size() > kMaxSwipeKeys) {
+        SwipeReport report;
+        report.unverifiable = Unverifiable::TooLong;
+        AddHints({}, format, report);
+        return report;
+    }
     std::u32string typed;
     const WipeOnExit wipe(typed);
     typed.reserve(keys.size());

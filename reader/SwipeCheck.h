@@ -29,6 +29,7 @@ enum class TrackState {
     ReadError,   // typed as 'E' in place of its data
     NotEnabled,  // typed although it is not output
     NotChecked,  // the swipe could not be checked
+    NotFound,    // output, not where the format puts it, and the swipe holds what may be it
 };
 
 struct TrackVerdict {
@@ -37,6 +38,7 @@ struct TrackVerdict {
     bool wrongEnd = false;
     bool foreign = false;  // characters outside the track's character set
     bool tooLong = false;
+    std::optional<std::size_t> foldedInto;  // NotFound: its start sentinel stands in this track's data
     std::string masked;  // what was typed, masked (MaskTrack), UTF-8
 
     bool Fine() const { return !wrongStart && !wrongEnd && !foreign && !tooLong && state != TrackState::NotEnabled; }
@@ -56,6 +58,7 @@ enum class Unverifiable {
     UnmarkedStart,      // a track without a start sentinel may begin with a later track's one
     NothingRead,        // no track characters were typed
     ReadError,          // a track was typed as 'E': its data could not be judged
+    TooLong,            // more keys than any swipe holds: not one swipe
 };
 
 enum class SwipeHint {
@@ -70,6 +73,11 @@ enum class SwipeHint {
     OtherTyping,      // characters no reader types: another keyboard during the swipe
     SwipeAgain,       // nothing read
     ChooseSentinels,  // the format cannot be checked: sentinels outside the data, or CRs
+    LayoutSwissGerman,
+    LayoutFrench,
+    LayoutBelgian,
+    ChooseSentinelsOnly,  // as ChooseSentinels, when every output track already ends with a CR
+    SwipeAlone,           // too many keys: another keyboard, or several swipes
 };
 
 struct SwipeReport {
@@ -78,6 +86,8 @@ struct SwipeReport {
     std::size_t problemTrack = 0;  // for the format's reasons: index 0 is track 1
     std::array<TrackVerdict, 3> tracks{};
     CrPlacement cr = CrPlacement::Right;
+    std::size_t crsTyped = 0;     // CRs that came
+    std::size_t crsExpected = 0;  // CRs the format asks for with the tracks found
     bool prefix = false;
     bool suffix = false;
     std::vector<SwipeHint> hints;
@@ -90,7 +100,7 @@ std::pair<Unverifiable, std::size_t> CheckableFormat(const FormatSettings& forma
 std::size_t ExpectedCrCount(const FormatSettings& format);
 
 // Checks the keys of one swipe against the format that was sent. The report holds no card data:
-// each track only in its masked form.
+// each track only in its masked form. More than kMaxSwipeKeys keys are not one swipe.
 SwipeReport CheckSwipe(std::span<const KeyRecord> keys, const FormatSettings& format);
 
 // A track as it may be shown, UTF-8: its sentinels (when punctuation) and field separators stay;

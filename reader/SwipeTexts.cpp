@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "reader/SwipeBurst.h"
+
 namespace ovrin {
 
 namespace {
@@ -27,13 +29,14 @@ constexpr std::array<Words, 3> kVerdicts{{
 }};
 
 // Indexed by TrackState.
-constexpr std::array<Words, 6> kStates{{
+constexpr std::array<Words, 7> kStates{{
     {"不输出", "not output"},
     {"无数据（卡上没有此轨道）", "absent (not on the card)"},
     {"有数据", "present"},
     {"读取错误（E）", "read error (E)"},
     {"未选择输出却有数据", "present though not output"},
     {"未检查", "not checked"},
+    {"在输入内容中未找到（不一定是卡上没有）", "not found among what was typed (not necessarily absent from the card)"},
 }};
 
 constexpr Words kWrongStart{"起始符不对", "wrong start sentinel"};
@@ -50,7 +53,7 @@ constexpr std::array<Words, 4> kCrs{{
 }};
 
 // Indexed by SwipeHint.
-constexpr std::array<Words, 11> kHints{{
+constexpr std::array<Words, 16> kHints{{
     {"大写锁定似乎已打开：请关闭后重新刷卡。", "Caps Lock seems to be on: turn it off and swipe again."},
     {"键盘布局似乎是德语：读卡器按美式键位输入，请切换到美式键盘布局后重新刷卡。",
      "The keyboard layout seems to be German: the reader presses US key positions. Switch to a US layout "
@@ -75,6 +78,20 @@ constexpr std::array<Words, 11> kHints{{
     {"请选择各轨道数据字符以外的起始符和结束符，或在每个轨道后加回车，以便区分各个轨道。",
      "Choose start and end sentinels outside the tracks' characters, or a CR after each track, so that "
      "each track can be told apart."},
+    {"键盘布局似乎是瑞士德语：读卡器按美式键位输入，请切换到美式键盘布局后重新刷卡。",
+     "The keyboard layout seems to be Swiss German: the reader presses US key positions. Switch to a US "
+     "layout and swipe again."},
+    {"键盘布局似乎是法语（AZERTY）：读卡器按美式键位输入，请切换到美式键盘布局后重新刷卡。",
+     "The keyboard layout seems to be French (AZERTY): the reader presses US key positions. Switch to a "
+     "US layout and swipe again."},
+    {"键盘布局似乎是比利时（AZERTY）：读卡器按美式键位输入，请切换到美式键盘布局后重新刷卡。",
+     "The keyboard layout seems to be Belgian (AZERTY): the reader presses US key positions. Switch to a "
+     "US layout and swipe again."},
+    {"请选择各轨道数据字符以外的起始符和结束符，以便区分各个轨道。",
+     "Choose start and end sentinels outside the tracks' characters, so that each track can be told apart."},
+    {"按键多于任何一次刷卡：刷卡时是否有人用其他键盘打字，或连续刷了几次？请只刷一次卡，期间不要打字。",
+     "More keys came than one swipe holds: was another keyboard used, or were several cards swiped? "
+     "Swipe once, without typing."},
 }};
 
 constexpr std::array<std::string_view, 3> kChineseTracks = {"一轨", "二轨", "三轨"};
@@ -88,6 +105,19 @@ std::string_view VerdictText(SwipeVerdict verdict, Language language)
 std::string_view CrText(CrPlacement cr, Language language)
 {
     return Pick(kCrs, cr).In(language);
+}
+
+std::string CrLine(const SwipeReport& report, Language language)
+{
+    std::string text(CrText(report.cr, language));
+    const std::string typed = std::to_string(report.crsTyped);
+    const std::string asked = std::to_string(report.crsExpected);
+    if (language == Language::English) {
+        text += " (" + typed + " came, " + asked + " asked for)";
+    } else {
+        text += "（收到 " + typed + " 个，要求 " + asked + " 个）";
+    }
+    return text;
 }
 std::string_view HintText(SwipeHint hint, Language language)
 {
@@ -104,7 +134,14 @@ std::string TrackText(std::size_t track, const TrackVerdict& verdict, Language l
 {
     const std::string_view comma = language == Language::English ? ", " : "，";
     std::string text = TrackName(track, language) + (language == Language::English ? ": " : "：");
-    text += Pick(kStates, verdict.state).In(language);
+    if (verdict.state == TrackState::NotFound && verdict.foldedInto) {
+        // Its start sentinel came inside an earlier track: the likely cause.
+        const std::string into = TrackName(*verdict.foldedInto, language);
+        text += language == Language::English ? "not found: its start sentinel came inside " + into
+                                              : "未找到：其起始符出现在" + into + "中";
+    } else {
+        text += Pick(kStates, verdict.state).In(language);
+    }
     for (const auto& [flag, words] :
          {std::pair{verdict.wrongStart, kWrongStart}, std::pair{verdict.wrongEnd, kWrongEnd},
           std::pair{verdict.foreign, kForeign}, std::pair{verdict.tooLong, kTooLong}}) {
@@ -138,6 +175,9 @@ std::string UnverifiableText(const SwipeReport& report, Language language)
             return en ? "no track was read" : "没有读到任何轨道";
         case Unverifiable::ReadError:
             return en ? "a track could not be read" : "有轨道没有读出";
+        case Unverifiable::TooLong:
+            return en ? "not one swipe: too long, more than " + std::to_string(kMaxSwipeKeys) + " keys"
+                      : "不是一次刷卡：过长，超过 " + std::to_string(kMaxSwipeKeys) + " 个按键";
     }
     return {};
 }
@@ -150,8 +190,8 @@ std::string_view VerdictKey(SwipeVerdict verdict)
 
 std::string_view TrackStateKey(TrackState state)
 {
-    constexpr std::array<std::string_view, 6> keys = {"not-output", "absent",      "present",
-                                                      "read-error", "not-enabled", "not-checked"};
+    constexpr std::array<std::string_view, 7> keys = {"not-output",  "absent",      "present",  "read-error",
+                                                      "not-enabled", "not-checked", "not-found"};
     return keys.at(static_cast<std::size_t>(state));
 }
 
@@ -163,16 +203,24 @@ std::string_view CrKey(CrPlacement cr)
 
 std::string_view HintKey(SwipeHint hint)
 {
-    constexpr std::array<std::string_view, 11> keys = {
-        "caps-lock",  "layout-de", "layout-tr",    "layout-other", "reader-prefix",   "reader-suffix",
-        "read-error", "replug",    "other-typing", "swipe-again",  "choose-sentinels"};
+    constexpr std::array<std::string_view, 16> keys = {
+        "caps-lock",  "layout-de",        "layout-tr",   "layout-other", "reader-prefix",
+        "reader-suffix", "read-error",    "replug",      "other-typing", "swipe-again",
+        "choose-sentinels", "layout-ch",  "layout-fr",   "layout-be",    "choose-sentinels-only",
+        "swipe-alone"};
     return keys.at(static_cast<std::size_t>(hint));
 }
 
 std::string_view UnverifiableKey(Unverifiable why)
 {
-    constexpr std::array<std::string_view, 7> keys = {
-        "", "sentinel-is-data", "sentinel-untypable", "unbounded", "unmarked-start", "nothing-read", "read-error"};
+    constexpr std::array<std::string_view, 8> keys = {"",
+                                                      "sentinel-is-data",
+                                                      "sentinel-untypable",
+                                                      "unbounded",
+                                                      "unmarked-start",
+                                                      "nothing-read",
+                                                      "read-error",
+                                                      "too-long"};
     return keys.at(static_cast<std::size_t>(why));
 }
 

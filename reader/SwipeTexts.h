@@ -12,6 +12,8 @@ namespace ovrin {
 // The swipe check's words, in the window's and the command line's two languages.
 std::string_view VerdictText(SwipeVerdict verdict, Language language);
 std::string_view CrText(CrPlacement cr, Language language);
+// The CR line's words with what came: "extra CR (3 came, 1 asked for)"
+std::string CrLine(const SwipeReport& report, Language language);
 std::string_view HintText(SwipeHint hint, Language language);
 // "Track 2: present, wrong end sentinel"
 std::string TrackText(std::size_t track, const TrackVerdict& verdict, Language language);

@@ -13,7 +13,7 @@ namespace {
 
 // The dynamic property that tells the factory below which interface a widget gets.
 constexpr char kKindProperty[] = "ovrinAccessibleKind";
-enum Kind : int { kPlain = 0, kClickingButton = 1, kStatusLine = 2 };
+enum Kind : int { kPlain = 0, kClickingButton = 1, kStatusLine = 2, kAnnouncement = 3, kPlainArea = 4 };
 
 // A check box or radio button whose toggle action is a click.
 class ClickingButtonAccessible : public QAccessibleWidget {
@@ -82,6 +82,24 @@ public:
     }
 };
 
+// An announcement: a notification named by what the label shows, the details its description.
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) return static_cast<QLabel*>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// A plain area: its name and description, no role a screen reader speaks.
+class PlainAreaAccessible : public QAccessibleWidget {
+public:
+    explicit PlainAreaAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Client) {}
+};
+
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
 {
     if (object == nullptr || !object->isWidgetType()) return nullptr;
@@ -92,6 +110,11 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object)
         case kStatusLine:
             if (auto* label = qobject_cast<QLabel*>(object)) return new StatusLineAccessible(label);
             return nullptr;
+        case kAnnouncement:
+            if (auto* label = qobject_cast<QLabel*>(object)) return new AnnouncementAccessible(label);
+            return nullptr;
+        case kPlainArea:
+            return new PlainAreaAccessible(static_cast<QWidget*>(object));
         default:
             return nullptr;
     }
@@ -108,7 +131,9 @@ void Mark(QWidget& widget, Kind kind)
     widget.setProperty(kKindProperty, static_cast<int>(kind));
     QAccessibleInterface* current = QAccessible::queryAccessibleInterface(&widget);
     const bool ours = dynamic_cast<ClickingButtonAccessible*>(current) != nullptr ||
-                      dynamic_cast<StatusLineAccessible*>(current) != nullptr;
+                      dynamic_cast<StatusLineAccessible*>(current) != nullptr ||
+                      dynamic_cast<AnnouncementAccessible*>(current) != nullptr ||
+                      dynamic_cast<PlainAreaAccessible*>(current) != nullptr;
     if (current != nullptr && !ours) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
 }
 
@@ -122,6 +147,16 @@ void ClickOnAccessibleToggle(QAbstractButton& button)
 void MarkAsStatusLine(QLabel& label)
 {
     Mark(label, kStatusLine);
+}
+
+void MarkAsAnnouncement(QLabel& label)
+{
+    Mark(label, kAnnouncement);
+}
+
+void MarkAsPlainArea(QWidget& widget)
+{
+    Mark(widget, kPlainArea);
 }
 
 // A command writes several texts in a row while it holds the thread, and a screen reader reads

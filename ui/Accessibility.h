@@ -3,6 +3,7 @@
 
 class QAbstractButton;
 class QLabel;
+class QWidget;
 
 namespace ovrin {
 
@@ -19,5 +20,14 @@ void ClickOnAccessibleToggle(QAbstractButton& button);
 // notification's name and description when it shows.
 void MarkAsStatusLine(QLabel& label);
 void AnnounceStatus(QLabel& label);
+
+// A label marked here is an announcement: a notification named by the text it shows, whose
+// description is its accessible description (the details). AnnounceStatus announces it.
+void MarkAsAnnouncement(QLabel& label);
+
+// A widget marked here is a plain area that takes keys: screen readers hear its name and its
+// description when it takes the focus, and no role word. A QFrame would be a "frame", which Orca
+// reads as a top-level window, with a count of the application's other windows.
+void MarkAsPlainArea(QWidget& widget);
 
 }  // namespace ovrin

@@ -47,7 +47,6 @@ void StyleStatic(QLabel& label, const ControlTemplate& control)
     if (control.styles & style::kSunken) {
         label.setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label.setLineWidth(1);
-        label.setContentsMargins(2, 1, 2, 0);
     }
 }
 
@@ -304,7 +303,8 @@ void CSetupDialog::LevelStatusWithCaption()
         caption->y() + caption->contentsRect().top() + LineAscent(caption->font(), caption->text());
     const int statusTop = m_lblStatus.y() + m_lblStatus.frameWidth();
     const qreal top = captionBaseline - statusTop - LineAscent(m_lblStatus.TextFont(), m_lblStatus.text());
-    m_lblStatus.setContentsMargins(2, std::max(0, qRound(top)), 2, 0);
+    // Inside the frame, which stays on the template's rectangle.
+    m_lblStatus.SetTextInset(QMargins(2, std::max(0, qRound(top)), 2, 0));
 }
 
 void CSetupDialog::FitEditBorders()

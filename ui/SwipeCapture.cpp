@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: MIT
 #include "ui/SwipeCapture.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QWindow>
+
+#include "reader/SwipeBurst.h"
 
 namespace ovrin {
 
 namespace {
-
-constexpr std::chrono::milliseconds kDefaultIdleGap{700};
-constexpr std::size_t kMaxKeys = 4096;  // far more than three tracks hold
 
 bool IsCr(const QKeyEvent& key)
 {
@@ -26,12 +27,20 @@ CSwipeCapture::CSwipeCapture(QWidget* parent) : QFrame(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     m_idle.setSingleShot(true);
-    m_idle.setInterval(kDefaultIdleGap);
+    m_idle.setInterval(kSwipeQuietGap);
     connect(&m_idle, &QTimer::timeout, this, &CSwipeCapture::Finish);
+    m_firstKey.setSingleShot(true);
+    m_firstKey.setInterval(kSwipeFirstKeyLimit);
+    connect(&m_firstKey, &QTimer::timeout, this, [this] {
+        if (!m_listening || !m_keys.empty()) return;
+        Cancel();
+        emit TimedOut();
+    });
 }
 
 CSwipeCapture::~CSwipeCapture()
 {
+    StopListening();
     Wipe(m_keys);
 }
 
@@ -53,23 +62,64 @@ void CSwipeCapture::SetIdleGap(std::chrono::milliseconds gap)
     m_idle.setInterval(gap);
 }
 
-void CSwipeCapture::Start(std::size_t expectedCrs)
+void CSwipeCapture::SetFirstKeyLimit(std::chrono::milliseconds limit)
+{
+    m_firstKey.setInterval(limit);
+}
+
+void CSwipeCapture::Start()
 {
     Wipe(m_keys);
-    // Room for the longest swipe at once: a vector that grows frees its old storage unwiped.
-    m_keys.reserve(kMaxKeys);
-    m_expectedCrs = expectedCrs;
-    m_crs = 0;
+    // Room for the longest burst kept at once: a vector that grows frees its old storage unwiped.
+    m_keys.reserve(kMaxSwipeKeys + 1);
+    // Installed anew each time, so that it comes before every filter installed since the last.
+    QCoreApplication::instance()->removeEventFilter(this);
+    QCoreApplication::instance()->installEventFilter(this);
     m_listening = true;
     m_clock.start();
+    m_firstKey.start();
     setFocus(Qt::OtherFocusReason);
 }
 
 void CSwipeCapture::Cancel()
 {
+    StopListening();
+    Wipe(m_keys);
+}
+
+void CSwipeCapture::StopListening()
+{
     m_listening = false;
     m_idle.stop();
-    Wipe(m_keys);
+    m_firstKey.stop();
+    if (QCoreApplication::instance() != nullptr) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+// A key on its way to this area: sent to its window (as the platform delivers it), or to the
+// area or another widget of its window.
+bool CSwipeCapture::IsMine(QObject* watched) const
+{
+    if (watched == this) return true;
+    QWidget* const top = window();
+    if (watched->isWidgetType()) return static_cast<QWidget*>(watched)->window() == top;
+    return watched->isWindowType() && top->windowHandle() == watched;
+}
+
+// Ahead of every filter installed before: the keys of a swipe reach the capture and no one else.
+bool CSwipeCapture::eventFilter(QObject* watched, QEvent* event)
+{
+    if (!m_listening || !IsMine(watched)) return false;
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyRelease:
+            event->accept();
+            return true;
+        case QEvent::KeyPress:
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool CSwipeCapture::event(QEvent* event)
@@ -98,7 +148,6 @@ void CSwipeCapture::keyPressEvent(QKeyEvent* event)
     const auto time = std::chrono::milliseconds(m_clock.elapsed());
     if (IsCr(*event)) {
         Take({0, true, time});
-        if (m_listening && m_expectedCrs > 0 && ++m_crs == m_expectedCrs) Finish();
         return;
     }
     const QString text = event->text();
@@ -107,13 +156,13 @@ void CSwipeCapture::keyPressEvent(QKeyEvent* event)
     }
 }
 
+// Of a burst longer than any swipe one key more is kept, to tell it; the rest waits out the gap.
 void CSwipeCapture::Take(const KeyRecord& key)
 {
-    m_keys.push_back(key);
-    emit KeyTaken();
-    if (m_keys.size() >= kMaxKeys) {
-        Finish();
-        return;
+    m_firstKey.stop();
+    if (m_keys.size() <= kMaxSwipeKeys) {
+        m_keys.push_back(key);
+        emit KeyTaken();
     }
     m_idle.start();
 }
@@ -133,8 +182,7 @@ void CSwipeCapture::focusOutEvent(QFocusEvent* event)
 void CSwipeCapture::Finish()
 {
     if (!m_listening) return;
-    m_listening = false;
-    m_idle.stop();
+    StopListening();
     emit SwipeEnded(m_keys);
     Wipe(m_keys);
 }

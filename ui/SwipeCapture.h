@@ -14,8 +14,11 @@ namespace ovrin {
 
 // Takes the keys of one swipe, and only after Start: Return, Enter and Ctrl+M are a CR, every
 // other key its text. While it listens every key stays here, Tab, Return and shortcuts included,
-// so that nothing a reader types presses a button. It ends at the last CR the format asks for, or
-// after an idle gap; the keys go to the one who asked, and the buffer is wiped.
+// so that nothing a reader types presses a button, and no one else sees them: an application
+// event filter, installed at Start and so ahead of every filter installed before (the screen
+// reader bridge's, which passes each key to the accessibility bus's keystroke listeners), takes
+// them to the capture and ends their way there. The swipe ends after the quiet gap that follows
+// its last key (never at a CR); the keys go to the one who asked, and the buffer is wiped.
 class CSwipeCapture : public QFrame {
     Q_OBJECT
 
@@ -25,13 +28,14 @@ public:
     CSwipeCapture(const CSwipeCapture&) = delete;
     CSwipeCapture& operator=(const CSwipeCapture&) = delete;
 
-    // Listens for one swipe; expectedCrs 0 means only the idle gap ends it.
-    void Start(std::size_t expectedCrs);
+    // Listens for one swipe, for the first key at most the first-key limit.
+    void Start();
     // Stops listening and drops what came so far.
     void Cancel();
     bool IsListening() const { return m_listening; }
     std::size_t KeyCount() const { return m_keys.size(); }
     void SetIdleGap(std::chrono::milliseconds gap);
+    void SetFirstKeyLimit(std::chrono::milliseconds limit);
     // What the area says about itself: never what was typed.
     void SetText(const QString& text);
 
@@ -39,11 +43,14 @@ signals:
     void KeyTaken();
     // The focus left before any key came: no swipe.
     void Abandoned();
+    // No key came within the first-key limit.
+    void TimedOut();
     // The swipe: the receiver reads it during the call; it is wiped right after.
     void SwipeEnded(const std::vector<KeyRecord>& keys);
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -51,13 +58,14 @@ protected:
 private:
     void Take(const KeyRecord& key);
     void Finish();
+    void StopListening();
+    bool IsMine(QObject* watched) const;
 
     bool m_listening = false;
-    std::size_t m_expectedCrs = 0;
-    std::size_t m_crs = 0;
     std::vector<KeyRecord> m_keys;
     QElapsedTimer m_clock;
     QTimer m_idle;
+    QTimer m_firstKey;
     QString m_text;
 };
 

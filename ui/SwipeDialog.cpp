@@ -3,6 +3,7 @@
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -36,6 +37,33 @@ QColor VerdictColour(SwipeVerdict verdict)
 }
 
 constexpr std::array<int, 3> kTrackLabels = {ctl::kSwipeTrack1, ctl::kSwipeTrack2, ctl::kSwipeTrack3};
+constexpr std::array<int, 3> kMaskedLabels = {ctl::kSwipeMasked1, ctl::kSwipeMasked2, ctl::kSwipeMasked3};
+constexpr int kRowGap = 2;     // dialog units between stacked texts
+constexpr int kMarginBelow = 6;
+
+bool IsMasked(int id)
+{
+    return std::ranges::find(kMaskedLabels, id) != kMaskedLabels.end();
+}
+
+// A masked track has no spaces to break at: cut into rows of as many characters as fit.
+QString WrapFixed(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QString out;
+    QString row;
+    for (const uint code : text.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        const QString next = row + QString::fromUcs4(&c, 1);
+        if (!row.isEmpty() && metrics.horizontalAdvance(next) > width) {
+            out += row + QLatin1Char('\n');
+            row = QString::fromUcs4(&c, 1);
+        } else {
+            row = next;
+        }
+    }
+    return out + row;
+}
 
 }  // namespace
 
@@ -100,6 +128,12 @@ void CSwipeDialog::CreateControls()
     QFont bold = font;
     bold.setBold(true);
     Label(ctl::kSwipeVerdict)->setFont(bold);
+    // Fixed width, so that the '*' of a masked track can be counted.
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    fixed.setStyleHint(QFont::TypeWriter);
+    fixed.setFixedPitch(true);
+    if (font.pointSizeF() > 0) fixed.setPointSizeF(font.pointSizeF());
+    for (const int id : kMaskedLabels) Label(id)->setFont(fixed);
     Button(ctl::kSwipeSimulate)->setVisible(static_cast<bool>(m_simulate));
 
     connect(Button(ctl::kSwipeStart), &QPushButton::clicked, this, &CSwipeDialog::OnStart);
@@ -107,12 +141,13 @@ void CSwipeDialog::CreateControls()
     connect(Button(ctl::kSwipeClose), &QPushButton::clicked, this, &QDialog::reject);
     connect(m_capture, &CSwipeCapture::SwipeEnded, this, &CSwipeDialog::OnSwipeEnded);
     connect(m_capture, &CSwipeCapture::Abandoned, this, [this] { SetState(SwipeState::Ready); });
+    connect(m_capture, &CSwipeCapture::TimedOut, this, [this] { SetState(SwipeState::NoSwipe); });
     connect(m_capture, &CSwipeCapture::KeyTaken, this, [this] {
-        // How many keys, never which: the count tells the user the reader is typing.
-        const QString seen = Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount());
-        m_capture->setAccessibleDescription(seen);
-        m_capture->SetText(seen);
+        // How many keys, never which: the count tells the user the reader is typing. It is drawn,
+        // not told: a screen reader would read out a number per key.
+        m_capture->SetText(Words(kSwipeKeysSeen.chinese, kSwipeKeysSeen.english).arg(m_capture->KeyCount()));
     });
+    MarkForScreenReaders();
 }
 
 QLabel* CSwipeDialog::Label(int id) const
@@ -134,15 +169,22 @@ void CSwipeDialog::OnStart()
 {
     ClearReport();
     SetState(SwipeState::Listening);
-    m_capture->Start(ExpectedCrCount(m_format));
+    m_capture->Start();
 }
 
 // The simulated reader types into the capture area as a reader does: key events, one by one.
 void CSwipeDialog::OnSimulate()
 {
     if (!m_simulate) return;
-    OnStart();
     std::vector<KeyRecord> keys = m_simulate();
+    if (keys.empty()) {
+        // No reader to type: say so rather than listen for a swipe that cannot come.
+        m_capture->Cancel();
+        ClearReport();
+        SetState(SwipeState::NoReader);
+        return;
+    }
+    OnStart();
     for (const KeyRecord& key : keys) {
         QKeyEvent* event = key.cr
                                ? new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"))
@@ -166,13 +208,55 @@ void CSwipeDialog::SetState(SwipeState state)
     const auto& text = kSwipeStateTexts.at(static_cast<std::size_t>(state));
     const QString words = Words(text.chinese, text.english);
     Label(ctl::kSwipeState)->setText(words);
-    m_capture->setAccessibleDescription(words);
+    // The capture has the focus after a swipe: a new description would be read out over the
+    // result's announcement, so there it says nothing more.
+    m_capture->setAccessibleDescription(state == SwipeState::Result ? QString() : words);
     const auto& inside = kSwipeCaptureTexts.at(static_cast<std::size_t>(state));
     m_capture->SetText(Words(inside.chinese, inside.english));
     m_capture->setStyleSheet(state == SwipeState::Listening ? QStringLiteral("CSwipeCapture { border: 2px solid "
                                                                              "palette(highlight); }")
                                                             : QString());
+    Relayout();
     Announce(*Label(ctl::kSwipeState), words);
+}
+
+// Each text as high as it wraps to, one under the other, and the window as high as they need.
+void CSwipeDialog::Relayout()
+{
+    const QRect first = m_base.ToPixels(kSwipeTemplate.front().x, kSwipeTemplate.front().y,
+                                        kSwipeTemplate.front().width, kSwipeTemplate.front().height);
+    const int width = first.width();
+    int y = first.y();
+    int buttonsY = 0;
+    for (const ControlTemplate& control : kSwipeTemplate) {
+        auto* widget = findChild<QWidget*>(QString::number(control.id), Qt::FindDirectChildrenOnly);
+        if (widget == nullptr) continue;
+        const QRect place = m_base.ToPixels(control.x, control.y, control.width, control.height);
+        if (control.kind == ControlKind::PushButton) {
+            if (buttonsY == 0) buttonsY = std::max(y + m_base.ToPixelsY(kRowGap), place.y());
+            widget->setGeometry(place.x(), buttonsY, place.width(), place.height());
+            continue;
+        }
+        auto* label = qobject_cast<QLabel*>(widget);
+        const bool report = control.id != ctl::kSwipeIntro && control.id != ctl::kSwipeState &&
+                            control.id != ctl::kSwipeCapture;
+        if (label != nullptr && report && label->text().isEmpty()) {
+            label->setGeometry(place.x(), y, width, 0);
+            continue;  // nothing to show: no blank row
+        }
+        int height = place.height();
+        // A report's texts take the height they wrap to; the others keep at least their place's.
+        if (label != nullptr && label->wordWrap()) {
+            height = report ? label->heightForWidth(width) : std::max(height, label->heightForWidth(width));
+        }
+        if (label != nullptr && IsMasked(control.id)) {
+            height = QFontMetrics(label->font()).lineSpacing() * static_cast<int>(label->text().count(u'\n') + 1);
+        }
+        widget->setGeometry(place.x(), y, width, height);
+        y += height + m_base.ToPixelsY(kRowGap);
+    }
+    const int bottom = buttonsY + m_base.ToPixelsY(16) + m_base.ToPixelsY(kMarginBelow);
+    setFixedSize(m_base.ToPixelsX(kSwipeWidth), std::max(m_base.ToPixelsY(kSwipeHeight), bottom));
 }
 
 // Screen readers hear a changed text as the name of its label changing.
@@ -185,11 +269,13 @@ void CSwipeDialog::Announce(QWidget& widget, const QString& text)
 
 void CSwipeDialog::ClearReport()
 {
-    for (const int id : {ctl::kSwipeVerdict, ctl::kSwipeTrack1, ctl::kSwipeTrack2, ctl::kSwipeTrack3, ctl::kSwipeCr,
-                         ctl::kSwipeHints}) {
+    for (const int id : {ctl::kSwipeVerdict, ctl::kSwipeTrack1, ctl::kSwipeMasked1, ctl::kSwipeTrack2,
+                         ctl::kSwipeMasked2, ctl::kSwipeTrack3, ctl::kSwipeMasked3, ctl::kSwipeCr, ctl::kSwipeHints}) {
         Label(id)->clear();
         Label(id)->setAccessibleName(QString());
+        Label(id)->setAccessibleDescription(QString());
     }
+    Label(ctl::kSwipeVerdict)->hide();
 }
 
 void CSwipeDialog::ShowReport()
@@ -210,24 +296,25 @@ void CSwipeDialog::ShowReport()
     const bool checked = m_report.unverifiable == Unverifiable::No || m_report.unverifiable == Unverifiable::ReadError;
     for (std::size_t t = 0; t < 3; ++t) {
         const TrackVerdict& v = m_report.tracks[t];
-        QString line;
-        if (checked) {
-            line = QString::fromStdString(TrackText(t, v, m_language));
-            if (!v.masked.empty()) line += QLatin1Char('\n') + QString::fromStdString(v.masked);
-        }
-        Label(kTrackLabels.at(t))->setText(line);
+        Label(kTrackLabels.at(t))->setText(checked ? QString::fromStdString(TrackText(t, v, m_language)) : QString());
+        QLabel& masked = *Label(kMaskedLabels.at(t));
+        masked.setText(checked && !v.masked.empty()
+                           ? WrapFixed(QString::fromStdString(v.masked), masked.font(), masked.width() > 0
+                                                                                            ? masked.width()
+                                                                                            : m_base.ToPixelsX(326))
+                           : QString());
     }
     Label(ctl::kSwipeCr)
         ->setText(checked ? (en ? QStringLiteral("CR: ") : QStringLiteral("回车：")) +
-                                FromView(CrText(m_report.cr, m_language))
+                                QString::fromStdString(CrLine(m_report, m_language))
                           : QString());
     QStringList hints;
     for (const SwipeHint hint : m_report.hints) hints << FromView(HintText(hint, m_language));
+    if (!hints.isEmpty()) hints.prepend(Words(kSwipeHintLabel.chinese, kSwipeHintLabel.english));
     Label(ctl::kSwipeHints)->setText(hints.join(QLatin1Char('\n')));
+    Relayout();
 
-    Announce(verdictLabel, verdict);
-    QAccessibleEvent alert(&verdictLabel, QAccessible::Alert);
-    m_announcer(alert);
+    AnnounceReport();
 }
 
 }  // namespace ovrin

@@ -15,6 +15,7 @@
 #include "ui/SwipeTemplate.h"
 
 class QAccessibleEvent;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 
@@ -42,6 +43,9 @@ public:
     // Where announcements go; by default to the platform's screen reader bridge. Tests record them.
     void SetAnnouncer(std::function<void(QAccessibleEvent&)> announcer) { m_announcer = std::move(announcer); }
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 public slots:  // NOLINT(readability-redundant-access-specifiers): moc reads the slots section
     void OnStart();
     void OnSimulate();
@@ -53,8 +57,11 @@ private:
     void SetState(SwipeState state);
     void OnSwipeEnded(const std::vector<KeyRecord>& keys);
     void ShowReport();
+    void Relayout();
     void ClearReport();
     void Announce(QWidget& widget, const QString& text);
+    void MarkForScreenReaders();
+    void AnnounceReport();
     QString Words(std::string_view chinese, std::string_view english) const;
 
     FormatSettings m_format;

@@ -15,6 +15,7 @@
 #include "reader/KeyRecord.h"
 #include "reader/Messages.h"
 #include "reader/ReaderLink.h"
+#include "reader/SwipeBurst.h"
 #include "reader/SwipeCheck.h"
 #include "reader/SwipeTexts.h"
 #include "reader/web/BrowserRule.h"
@@ -184,9 +185,15 @@ EMSCRIPTEN_KEEPALIVE int ovrin_connected()
 
 // The swipe check: keys come one by one, the check answers with its lines of text and forgets
 // the keys. Nothing of the swipe is kept.
-EMSCRIPTEN_KEEPALIVE int ovrin_swipe_expected_crs()
+// The swipe ends as in the window and on the command line: at the first quiet gap after the
+// last key, never at a CR.
+EMSCRIPTEN_KEEPALIVE int ovrin_swipe_quiet_gap_ms()
 {
-    return static_cast<int>(ExpectedCrCount(ThePage().format));
+    return static_cast<int>(kSwipeQuietGap.count());
+}
+EMSCRIPTEN_KEEPALIVE int ovrin_swipe_first_key_ms()
+{
+    return static_cast<int>(kSwipeFirstKeyLimit.count());
 }
 EMSCRIPTEN_KEEPALIVE void ovrin_swipe_key(int character, int cr, int milliseconds)
 {

@@ -185,9 +185,9 @@
     if (busy) return;
     sendFormToCore();
     const capture = $("swipe-capture");
-    const expectedCrs = core.ccall("ovrin_swipe_expected_crs", "number", [], []);
+    const quietGap = core.ccall("ovrin_swipe_quiet_gap_ms", "number", [], []);
+    const firstKeyLimit = core.ccall("ovrin_swipe_first_key_ms", "number", [], []);
     const started = performance.now();
-    let crs = 0;
     let keys = 0;
     let idle = null;
     core.ccall("ovrin_swipe_forget", null, [], []);
@@ -217,18 +217,13 @@
       const ms = Math.round(performance.now() - started);
       core.ccall("ovrin_swipe_key", null, ["number", "number", "number"], [cr ? 0 : event.key.codePointAt(0), cr ? 1 : 0, ms]);
       keys += 1;
-      if (cr) crs += 1;
       clearTimeout(idle);
-      if (expectedCrs > 0 && crs >= expectedCrs) {
-        finish();
-        return;
-      }
-      // A reader types a swipe in one burst; a pause ends it.
-      idle = setTimeout(finish, 700);
+      // A reader types a swipe in one burst: the first pause ends it, never a CR.
+      idle = setTimeout(finish, quietGap);
     };
     capture.addEventListener("keydown", onKey);
     capture.addEventListener("blur", finish);
-    idle = setTimeout(finish, 20000);
+    idle = setTimeout(finish, firstKeyLimit);
     capture.focus();
   }
 

@@ -8,24 +8,79 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "cli/KeyInput.h"
+#include "reader/SwipeBurst.h"
 
 namespace ovrin::cli {
 
 namespace {
 
 constexpr std::array<int, 4> kEndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// A reader that was interrupted mid-swipe may type on for a while; never wait longer than this.
+constexpr int kLongestDrainMs = 5000;
 
-// What the signal handler needs: set before the handlers go in, cleared after they are out.
+// What the signal handlers need: set before the handlers go in, cleared after they are out.
 struct termios g_saved {};
+struct termios g_raw {};
 volatile sig_atomic_t g_restoreOnSignal = 0;
+volatile sig_atomic_t g_continued = 0;
+
+// Reads and drops what the reader is still typing, until the quiet gap: what is left of a swipe
+// must not reach whoever reads the terminal next. Only calls that a signal handler may make.
+void DrainBurst()
+{
+    const int gap = static_cast<int>(kSwipeQuietGap.count());
+    for (int waited = 0; waited < kLongestDrainMs; waited += gap) {
+        struct pollfd descriptor {
+            STDIN_FILENO, POLLIN, 0
+        };
+        if (poll(&descriptor, 1, gap) <= 0) return;
+        std::array<unsigned char, 256> dropped{};
+        const ssize_t got = read(STDIN_FILENO, dropped.data(), dropped.size());
+        for (auto& byte : dropped) *static_cast<volatile unsigned char*>(&byte) = 0;
+        if (got <= 0) return;
+    }
+}
 
 void RestoreAndDie(int signal)
 {
-    if (g_restoreOnSignal != 0) tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    if (g_restoreOnSignal != 0) {
+        DrainBurst();
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    }
     ::signal(signal, SIG_DFL);
     raise(signal);
+}
+
+// Ctrl+Z: the terminal goes back as it was, without the rest of the burst, while the program is
+// stopped; on continuing it is taken again and what came meanwhile is dropped.
+void StopAndContinue(int signal)
+{
+    const int savedErrno = errno;
+    if (g_restoreOnSignal != 0) {
+        DrainBurst();
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+    }
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    struct sigaction mine {};
+    sigaction(signal, &stop, &mine);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    sigprocmask(SIG_UNBLOCK, &unblock, nullptr);
+    raise(signal);
+    // Continued.
+    sigprocmask(SIG_BLOCK, &unblock, nullptr);
+    sigaction(signal, &mine, nullptr);
+    if (g_restoreOnSignal != 0) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_raw);
+        g_continued = 1;
+    }
+    errno = savedErrno;
 }
 
 class TerminalMode {
@@ -43,6 +98,8 @@ public:
         raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON);
         raw.c_cc[VMIN] = 1;
         raw.c_cc[VTIME] = 0;
+        g_raw = raw;
+        g_continued = 0;
         g_restoreOnSignal = 1;
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
             struct sigaction action {};
@@ -50,6 +107,10 @@ public:
             sigemptyset(&action.sa_mask);
             sigaction(kEndingSignals[i], &action, &m_previous[i]);
         }
+        struct sigaction stop {};
+        stop.sa_handler = &StopAndContinue;
+        sigemptyset(&stop.sa_mask);
+        sigaction(SIGTSTP, &stop, &m_previousStop);
         // Keys typed before the start are not part of the swipe.
         if (tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw) != 0) {
             const std::string error = std::strerror(errno);
@@ -66,9 +127,11 @@ public:
     }
 
 private:
+    // Called after the quiet gap that ends a swipe: TCSAFLUSH drops whatever is still unread.
     void Leave()
     {
         tcsetattr(STDIN_FILENO, TCSAFLUSH, &g_saved);
+        sigaction(SIGTSTP, &m_previousStop, nullptr);
         for (std::size_t i = 0; i < kEndingSignals.size(); ++i) sigaction(kEndingSignals[i], &m_previous[i], nullptr);
         g_restoreOnSignal = 0;
         m_entered = false;
@@ -76,6 +139,7 @@ private:
 
     bool m_entered = false;
     std::array<struct sigaction, kEndingSignals.size()> m_previous{};
+    struct sigaction m_previousStop {};
 };
 
 class DescriptorInput final : public KeyInput {
@@ -89,10 +153,19 @@ public:
 
     InputRead Read(std::chrono::milliseconds limit) override
     {
+        if (m_pending) {
+            const std::uint8_t byte = *m_pending;
+            m_pending.reset();
+            return {InputEvent::Byte, byte};
+        }
         struct pollfd descriptor {
             STDIN_FILENO, POLLIN, 0
         };
         const int ready = poll(&descriptor, 1, static_cast<int>(limit.count()));
+        if (g_continued != 0) {
+            g_continued = 0;
+            return {InputEvent::Restart, 0};
+        }
         if (ready == 0) return {InputEvent::Timeout, 0};
         if (ready < 0) return errno == EINTR ? InputRead{InputEvent::Timeout, 0} : InputRead{InputEvent::End, 0};
         std::uint8_t byte = 0;
@@ -101,6 +174,12 @@ public:
             got = read(STDIN_FILENO, &byte, 1);
         } while (got < 0 && errno == EINTR);
         if (got != 1) return {InputEvent::End, 0};
+        if (g_continued != 0) {
+            // Stopped and continued inside the read: this byte is the first of what came after.
+            g_continued = 0;
+            m_pending = byte;
+            return {InputEvent::Restart, 0};
+        }
         return {InputEvent::Byte, byte};
     }
 
@@ -109,6 +188,7 @@ public:
 private:
     bool m_terminal;
     TerminalMode m_mode;
+    std::optional<std::uint8_t> m_pending;
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/KeyInput.h"
+#include "reader/SwipeBurst.h"
 
 namespace ovrin::cli {
 
@@ -19,6 +20,12 @@ volatile LONG g_restoreOnSignal = 0;
 BOOL WINAPI RestoreOnCtrl(DWORD)
 {
     if (g_restoreOnSignal != 0) {
+        // What the reader is still typing goes too: drop input until the quiet gap, 5 s at most.
+        const auto gap = static_cast<DWORD>(kSwipeQuietGap.count());
+        for (DWORD waited = 0; waited < 5000; waited += gap) {
+            FlushConsoleInputBuffer(g_console);
+            if (WaitForSingleObject(g_console, gap) != WAIT_OBJECT_0) break;
+        }
         SetConsoleMode(g_console, g_savedMode);
         FlushConsoleInputBuffer(g_console);
     }

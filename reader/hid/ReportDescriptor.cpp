@@ -169,4 +169,69 @@ std::expected<ReportLengths, DescriptorError> ParseReportDescriptor(std::span<co
                          parser.Length(kFeatureKind), parser.numbered};
 }
 
+namespace {
+
+// From pos, the next listed pair; false when there is none. The page persists between calls, as
+// a global item does.
+bool NextListed(std::span<const std::uint8_t> d, std::size_t& pos, CollectionUsage& pair)
+{
+    const bool initial = pos == 0;
+    bool usageFound = false;
+    const auto valueAt = [&](std::size_t count, std::size_t at) -> std::uint32_t {
+        if (count == 0 || at + count >= d.size()) return 0;
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < count; ++i) value |= std::uint32_t{d[at + 1 + i]} << (8 * i);
+        return value;
+    };
+    while (pos < d.size()) {
+        const std::uint8_t key = d[pos];
+        std::size_t dataLength = 0;
+        std::size_t keySize = 1;
+        if ((key & 0xF0) == 0xF0 && pos + 1 < d.size()) {
+            dataLength = d[pos + 1];  // a long item
+            keySize = 3;
+        } else {
+            const std::size_t code = key & 0x3U;
+            dataLength = code == 3 ? 4 : code;
+        }
+        bool ready = false;
+        switch (key & 0xFC) {
+            case 0x04:  // Usage Page
+                pair.usagePage = static_cast<std::uint16_t>(valueAt(dataLength, pos));
+                break;
+            case 0x08:  // Usage
+                pair.usage = static_cast<std::uint16_t>(valueAt(dataLength, pos));
+                usageFound = true;
+                break;
+            case 0xA0:  // Collection
+                ready = usageFound;
+                usageFound = false;
+                break;
+            case 0x80:  // Input, Output, Feature, End Collection
+            case 0x90:
+            case 0xB0:
+            case 0xC0:
+                usageFound = false;
+                break;
+            default:
+                break;
+        }
+        pos += dataLength + keySize;
+        if (ready) return true;
+    }
+    return initial && usageFound;
+}
+
+}  // namespace
+
+std::vector<CollectionUsage> ListedCollections(std::span<const std::uint8_t> bytes)
+{
+    std::vector<CollectionUsage> listed;
+    std::size_t pos = 0;
+    CollectionUsage pair;
+    while (NextListed(bytes, pos, pair)) listed.push_back(pair);
+    if (listed.empty()) listed.push_back({});
+    return listed;
+}
+
 }  // namespace ovrin

@@ -64,21 +64,21 @@ Lines Join(std::initializer_list<Lines> parts)
 }
 
 const Lines kVersionEn = Join({kFoundEn, {"Set Command OK!", "SIM-V1.2", "Information: SIM-V1.2"}});
-const Lines kVersionZh = Join({kFoundZh, {"发送命令数据成功", "SIM-V1.2", "Information: SIM-V1.2"}});
+const Lines kVersionZh = Join({kFoundZh, {"发送命令数据成功", "SIM-V1.2", "信息: SIM-V1.2"}});
 const Lines kWriteTimeoutVersionEn = Join({kFoundEn, {"Error: Send data timeout!", "Receive data timeout!"}});
-const Lines kWriteTimeoutVersionZh = Join({kFoundZh, {"Error: 发送数据超时", "接收数据超时"}});
+const Lines kWriteTimeoutVersionZh = Join({kFoundZh, {"错误: 发送数据超时", "接收数据超时"}});
 
 const std::vector<OutcomeCase> kOutcomes = {
     {"VersionRead", "", {"version"}, 0, "SIM-V1.2\n", kVersionEn, kVersionZh},
     {"DefaultAccepted", "", {"default"}, 0, "accepted\n",
      Join({kVersionEn, {"Send data success", "Set format OK!", "Information: Set format OK!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令成功", "Information: 设置命令成功"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令成功", "信息: 设置命令成功"}})},
     {"SetAccepted", "", {"set", "--ss1", "", "--tracks", "13", "--cr", "2"}, 0, "accepted\n",
      Join({kVersionEn, {"Send data success", "Set format OK!", "Information: Set format OK!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令成功", "Information: 设置命令成功"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令成功", "信息: 设置命令成功"}})},
     {"SetRefused", "refuse", {"set", "--tracks", "1"}, 1, "refused\n",
      Join({kVersionEn, {"Send data success", "Set format failed!", "ERROR: Set format failed!"}}),
-     Join({kVersionZh, {"发送数据成功", "设置命令失败", "ERROR: 设置命令失败"}})},
+     Join({kVersionZh, {"发送数据成功", "设置命令失败", "错误: 设置命令失败"}})},
     {"DefaultWithoutVerdict", "no-verdict", {"default"}, 1, "none\n", Join({kVersionEn, {"Send data success"}}),
      Join({kVersionZh, {"发送数据成功"}})},
     {"VersionWithoutReader", "absent", {"version"}, 3, "", {"Device disconnected!", "No device connected!"},
@@ -88,22 +88,22 @@ const std::vector<OutcomeCase> kOutcomes = {
     {"VersionWriteTimeout", "write-timeout", {"version"}, 4, "", kWriteTimeoutVersionEn, kWriteTimeoutVersionZh},
     {"DefaultWriteTimeout", "write-timeout", {"default"}, 4, "",
      Join({kWriteTimeoutVersionEn, {"Send data timeout!", "Receive data timeout", "ERROR: Receive data timeout"}}),
-     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "错误: 接收数据超时"}})},
     {"VersionReadTimeout", "read-timeout", {"version"}, 4, "",
      Join({kFoundEn, {"Set Command OK!", "Receive data timeout!"}}), Join({kFoundZh, {"发送命令数据成功", "接收数据超时"}})},
     {"DefaultReadTimeout", "read-timeout", {"default"}, 4, "",
      Join({kFoundEn,
            {"Set Command OK!", "Receive data timeout!", "Send data success", "Receive data timeout",
             "ERROR: Receive data timeout"}}),
-     Join({kFoundZh, {"发送命令数据成功", "接收数据超时", "发送数据成功", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kFoundZh, {"发送命令数据成功", "接收数据超时", "发送数据成功", "接收数据超时", "错误: 接收数据超时"}})},
     // A reader that vanished is reported as the timeouts are, never as a success.
     {"VersionUnplugged", "unplug", {"version"}, 4, "", kWriteTimeoutVersionEn, kWriteTimeoutVersionZh},
     {"DefaultUnplugged", "unplug", {"default"}, 4, "",
      Join({kWriteTimeoutVersionEn, {"Send data timeout!", "Receive data timeout", "ERROR: Receive data timeout"}}),
-     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "ERROR: 接收数据超时"}})},
+     Join({kWriteTimeoutVersionZh, {"发送数据超时", "接收数据超时", "错误: 接收数据超时"}})},
     {"VersionTextOfItsOwn", "version=中文V2", {"version"}, 0, "中文V2\n",
      Join({kFoundEn, {"Set Command OK!", "中文V2", "Information: 中文V2"}}),
-     Join({kFoundZh, {"发送命令数据成功", "中文V2", "Information: 中文V2"}})},
+     Join({kFoundZh, {"发送命令数据成功", "中文V2", "信息: 中文V2"}})},
 };
 
 class CliOutcome : public ::testing::TestWithParam<std::tuple<OutcomeCase, bool>> {};
@@ -137,7 +137,7 @@ TEST(Cli, AccessDeniedIsSaidOnceAfterTheSearchTexts)
         ASSERT_EQ(lines.size(), 3U) << run.err;
         EXPECT_EQ(lines[0], std::string(language) == "en" ? "Device disconnected!" : "设备未连接!");
         EXPECT_EQ(lines[1], std::string(language) == "en" ? "No device connected!" : "设备尚未连接!");
-        EXPECT_TRUE(lines[2].starts_with("Error: ")) << lines[2];
+        EXPECT_TRUE(lines[2].starts_with(std::string(language) == "en" ? "Error: " : "错误: ")) << lines[2];
         EXPECT_NE(lines[2].find("sim:0"), std::string::npos);
         EXPECT_NE(lines[2].find(kAccessRemedyMarkers.back()), std::string::npos);
     }
@@ -407,10 +407,18 @@ TEST(Cli, ListAndDevicePath)
     EXPECT_EQ(RunConfig({"--simulate", "list"}).out,
               "sim:0 5131:2007 0100 interface=0 usage=ff00:0001 input_len=65 output_len=65 role=configuration "
               "selected product=\"Ovrin card reader (simulated)\"\n");
-    const ProgramRun none = RunConfig({"--simulate=absent", "list"});
-    EXPECT_EQ(none.exitStatus, 0);
+    // No reader: said on standard error, with the status the other commands give then.
+    const ProgramRun none = RunConfig({"--simulate=absent", "--lang", "en", "list"});
+    EXPECT_EQ(none.exitStatus, 3);
     EXPECT_EQ(none.out, "");
-    EXPECT_EQ(RunConfig({"--simulate", "--device", "/dev/hidraw9", "list"}).out, "");
+    EXPECT_EQ(none.err, "No reader present (USB 5131:2007).\n");
+    EXPECT_EQ(RunConfig({"--simulate=absent", "--lang", "zh", "list"}).err, "没有读卡器(USB 5131:2007)。\n");
+    const ProgramRun noneJson = RunConfig({"--simulate=absent", "--json", "list"});
+    EXPECT_EQ(noneJson.exitStatus, 3);
+    EXPECT_EQ(JsonOf(noneJson), (nlohmann::json{{"readers", nlohmann::json::array()}})) << noneJson.out;
+    const ProgramRun elsewhereList = RunConfig({"--simulate", "--device", "/dev/hidraw9", "list"});
+    EXPECT_EQ(elsewhereList.out, "");
+    EXPECT_EQ(elsewhereList.exitStatus, 3);
 
     EXPECT_EQ(RunConfig({"--simulate", "--device", "sim:0", "version"}).exitStatus, 0);
     const ProgramRun elsewhere = RunConfig({"--simulate", "--device", "/dev/hidraw9", "--lang", "en", "version"});
@@ -516,6 +524,26 @@ TEST(CliDoctor, NeverWritesAndTellsEachNodesFacts)
     EXPECT_EQ(json["nodes"][0]["acl_user"], false);
     EXPECT_EQ(json["nodes"][0]["collections"][0]["role"], "denied");
     EXPECT_EQ(json["selected"], nullptr);
+}
+
+// A simulated report says it is one, first, and a package user is never sent to a file of the
+// source tree alone.
+TEST(CliDoctor, ASimulatedReportSaysSoAndNamesTheRemedyForAPackage)
+{
+    const ProgramRun run = RunConfig({"--simulate=denied", "--lang", "en", "doctor"});
+    const Lines lines = SplitLines(run.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(),
+              "Simulated: the reader, its nodes, the udev rules and the user; nothing below was read from this machine.");
+    EXPECT_TRUE(SplitLines(RunConfig({"--simulate", "--lang", "zh", "doctor"}).out).front().starts_with("模拟:"));
+    const std::size_t remedy = run.out.find("Remedy: install the rule: ");
+    ASSERT_NE(remedy, std::string::npos) << run.out;
+    const std::size_t reinstall = run.out.find("apt-get install --reinstall ovrin-setup", remedy);
+    const std::size_t tree = run.out.find("in a source tree", remedy);
+    EXPECT_NE(reinstall, std::string::npos) << run.out;
+    EXPECT_LT(reinstall, run.out.find("packaging/70-ovrin-reader.rules", remedy));
+    EXPECT_LT(tree, run.out.find("packaging/70-ovrin-reader.rules", remedy));
+    EXPECT_EQ(JsonOf(RunConfig({"--simulate", "--json", "doctor"}))["simulated"], true);
 }
 
 TEST(Cli, GlobalOptionsMayFollowTheCommand)

@@ -33,6 +33,26 @@ TEST(VisibleText, ShowsControlsAndBrokenBytesAndKeepsTheRest)
     for (const Case& c : cases) EXPECT_EQ(VisibleText(c.in), c.out) << c.out;
 }
 
+// The first and last code point of each escaped range, and the neighbours that stay as they are.
+TEST(VisibleText, EscapesC0DelAndC1ToTheirEnds)
+{
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {std::string(1, '\0'), "\\x00"},       // first of C0
+        {"\x1F", "\\x1F"},                     // last of C0
+        {"\x20", " "},                          // first past C0
+        {"\x7E", "~"},                          // last before DEL
+        {"\x7F", "\\x7F"},                     // DEL
+        {"\xC2\x80", "\\u0080"},               // first of C1
+        {"\xC2\x9F", "\\u009F"},               // last of C1
+        {"\xC2\xA0", "\xC2\xA0"},               // first past C1
+    };
+    for (const Case& c : cases) EXPECT_EQ(VisibleText("<" + c.in + ">"), "<" + c.out + ">") << c.out;
+}
+
 TEST(VisibleText, OvrinConfigShowsAVersionTextsEscapesOnTheTerminalAndKeepsJsonAsItIs)
 {
     const std::string version = "\x1B]0;x\a\x1B[2J";

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The link buffer: 260 bytes that always keep their terminator, cut on a character boundary.
+#include <ios>
 #include <string>
 
 #include "SkinTestSupport.h"
@@ -49,6 +50,25 @@ TEST(SkinLink, ALongTextIsCutBetweenCharacters)
         EXPECT_EQ(FittingLinkLength(c.text, SKIN_LINK_SIZE), c.kept) << c.text.size();
         CSkinButton button;
         EXPECT_EQ(Stored(button, c.text.c_str()), c.text.substr(0, c.kept));
+    }
+}
+
+// The lead bytes are 0x81..0xFE: a byte just outside that range stands alone, one just inside
+// takes the byte after it, so a pair that would end at 260 is dropped whole.
+TEST(SkinLink, TheCutKnowsTheEndsOfTheLeadByteRange)
+{
+    struct Case {
+        const char* pair;
+        std::size_t kept;
+    };
+    const Case cases[] = {
+        {"\x7F\x40", 259}, {"\x80\x40", 259}, {"\x81\x40", 258},
+        {"\xFE\x40", 258}, {"\xFF\x40", 259},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string(258, 'a') + c.pair + "z";
+        EXPECT_EQ(FittingLinkLength(text, SKIN_LINK_SIZE), c.kept)
+            << std::hex << int(static_cast<unsigned char>(c.pair[0]));
     }
 }
 

@@ -34,6 +34,8 @@ TEST(HidapiUsagePairs, OnePerCollectionWithAUsageAsHidapiListsThem)
     EXPECT_EQ(HidapiUsagePairs(VendorDescriptor()), (Pairs{{0xFF00, 0x01}}));
     EXPECT_EQ(HidapiUsagePairs(KeyboardDescriptor()), (Pairs{{0x01, 0x06}}));
     EXPECT_EQ(HidapiUsagePairs(MouseDescriptor()), (Pairs{{0x01, 0x02}, {0x01, 0x01}}));
+    EXPECT_EQ(HidapiUsagePairs(KeypadDescriptor()), (Pairs{{0x01, 0x07}}));
+    EXPECT_EQ(HidapiUsagePairs(PointerDescriptor()), (Pairs{{0x01, 0x01}}));
     EXPECT_EQ(HidapiUsagePairs(KeyboardAndVendorDescriptor()), (Pairs{{0x01, 0x06}, {0xFF00, 0x01}}));
     EXPECT_EQ(HidapiUsagePairs({}), (Pairs{{0, 0}}));
 }
@@ -46,6 +48,12 @@ struct CompositeCase {
     Outcome outcome;
     std::string writtenTo;  // the only path written to; empty: nothing written
 };
+
+// Named in test listings and failures by its case name, not by its bytes.
+void PrintTo(const CompositeCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
 
 const std::string kVendor = "/dev/hidraw2";
 const std::string kKeyboard = "/dev/hidraw1";
@@ -84,6 +92,19 @@ const std::vector<CompositeCase> kCases = {
     {"PointerFirst",
      {Interface("/dev/hidraw0", 2, MouseDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
      {"pointer", "pointer", "configuration*"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
+    // Every Generic Desktop collection the search passes over, each listed first on its own.
+    {"KeypadFirst",
+     {Interface(kKeyboard, 0, KeypadDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
+     {"keyboard", "configuration*"},
+     {kVendor},
+     Outcome::Done,
+     kVendor},
+    {"ApplicationPointerFirst",
+     {Interface("/dev/hidraw0", 2, PointerDescriptor()), Interface(kVendor, 1, VendorDescriptor())},
+     {"pointer", "configuration*"},
      {kVendor},
      Outcome::Done,
      kVendor},

@@ -28,7 +28,8 @@ TEST(IntroScreenshot, AtRestAndWithTheEnterButtonPressed)
 {
     const QString folder = qEnvironmentVariable("OVRIN_INTRO_SHOTS");
     if (folder.isEmpty() || QGuiApplication::platformName() == QStringLiteral("offscreen")) {
-        GTEST_SKIP() << "set OVRIN_INTRO_SHOTS and run on a display";
+        GTEST_SKIP() << "screenshots for a person to look at, taken only on request: set OVRIN_INTRO_SHOTS to a "
+                        "folder and run on a display (see the head of IntroScreenshotTest.cpp)";
     }
     ASSERT_TRUE(QDir().mkpath(folder));
     CIntroDialog dialog;

@@ -10,6 +10,11 @@ std::string UdevRulePath()
     return (full / "70-ovrin-reader.rules").relative_path().string();
 }
 
+std::string RoleHelperPath()
+{
+    return "usr/lib/udev/ovrin-reader-role";
+}
+
 std::string IconPath(int size)
 {
     const std::string dim = std::to_string(size) + "x" + std::to_string(size);
@@ -43,6 +48,7 @@ std::vector<ExpectedFile> ExpectedFiles()
         {"usr/share/man/man1/ovrin-config.1", FileKind::ManPage},
         {CopyrightPath(), FileKind::Data},
         {ChangelogPath(), FileKind::Data},
+        {RoleHelperPath(), FileKind::Program},
     };
     if (kHasCli) {
         files.push_back({"usr/bin/ovrin-config", FileKind::Program});

@@ -37,6 +37,7 @@ struct ExpectedFile {
 std::vector<ExpectedFile> ExpectedFiles();
 
 std::string UdevRulePath();
+std::string RoleHelperPath();  // the helper the rule runs, where udev keeps its own
 std::string IconPath(int size);
 std::string DesktopEntryPath();
 std::string MetainfoPath();

@@ -182,18 +182,16 @@ TEST_F(InstallTree, UdevRuleGivesTheSeatAccessToTheReader)
             rules.push_back(line);
         }
     }
-    ASSERT_EQ(rules.size(), 1u);
-    std::set<std::string> keys;
-    std::istringstream fields(rules[0]);
-    std::string field;
-    while (std::getline(fields, field, ',')) {
-        keys.insert(std::regex_replace(field, std::regex(R"(^\s+|\s+$)"), ""));
-    }
-    // Lower-case hex without 0x: udev compares the sysfs text as it stands.
-    const std::set<std::string> wanted{R"(KERNEL=="hidraw*")", R"(SUBSYSTEM=="hidraw")",
-                                       R"(ATTRS{idVendor}=="5131")", R"(ATTRS{idProduct}=="2007")",
-                                       R"(TAG+="uaccess")"};
-    EXPECT_EQ(keys, wanted);
+    // Clear the role, import it from the helper, tag the configuration interface: each line names
+    // the reader. The helper's own tests run the rule's logic on every descriptor.
+    ASSERT_EQ(rules.size(), 3u);
+    const std::string helper = "/" + RoleHelperPath();
+    const std::string reader = R"(SUBSYSTEM=="hidraw", KERNEL=="hidraw*", ATTRS{idVendor}=="5131", )"
+                               R"(ATTRS{idProduct}=="2007", )";
+    EXPECT_EQ(rules[0], reader + R"(ENV{OVRIN_READER_ROLE}="")");
+    EXPECT_EQ(rules[1], reader + R"(IMPORT{program}=")" + helper + R"( %S%p")");
+    EXPECT_EQ(rules[2], reader + R"(ENV{OVRIN_READER_ROLE}=="configuration", TAG+="uaccess")");
+    EXPECT_TRUE(fs::is_regular_file(At(RoleHelperPath())));
 }
 
 TEST_F(InstallTree, DesktopEntryPassesTheValidator)
@@ -226,7 +224,9 @@ TEST_F(InstallTree, MetainfoPassesTheValidator)
     EXPECT_EQ(result.out.find("E: "), std::string::npos) << result.out;
 }
 
-TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
+// Rendered as a user's locale renders them, plain ASCII or UTF-8: no warning, and no byte in the
+// text that is not a printable character (a stray form feed shows as "R,P" where "," was meant).
+TEST_F(InstallTree, ManPagesRenderCleanlyInEveryLocale)
 {
     if (!FindProgram("man")) {
         GTEST_SKIP() << "man is not installed (man-db)";
@@ -235,15 +235,30 @@ TEST_F(InstallTree, ManPagesRenderWithoutWarnings)
     if (kBuildsGui) {
         names.push_back("ovrin-setup");
     }
-    for (const std::string& name : names) {
-        SCOPED_TRACE(name);
-        const std::optional<fs::path> page = FindManPage(At(""), name);
-        ASSERT_TRUE(page.has_value());
-        const ProcessResult result = RunProgram({"man", "--warnings", "-E", "UTF-8", "-l", page->string()}, Scratch(),
-                                         {{"MANWIDTH", "80"}, {"LC_ALL", "C.UTF-8"}, {"MANPAGER", "cat"}});
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
-        EXPECT_NE(result.out.find("EXIT STATUS"), std::string::npos);
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+        for (const std::string& name : names) {
+            SCOPED_TRACE(name + " in " + locale);
+            const std::optional<fs::path> page = FindManPage(At(""), name);
+            ASSERT_TRUE(page.has_value());
+            const ProcessResult result =
+                RunProgram({"man", "--warnings", "-l", page->string()}, Scratch(),
+                           {{"MANWIDTH", "80"}, {"LC_ALL", locale}, {"LANG", locale}, {"MANPAGER", "cat"}});
+            EXPECT_EQ(result.exitCode, 0);
+            EXPECT_EQ(result.err, "");
+            EXPECT_NE(result.out.find("EXIT STATUS"), std::string::npos);
+            const bool ascii = locale == "C";
+            for (std::size_t i = 0; i < result.out.size(); ++i) {
+                const auto c = static_cast<unsigned char>(result.out[i]);
+                const auto next = i + 1 < result.out.size() ? static_cast<unsigned char>(result.out[i + 1]) : 0;
+                const bool c1 = c == 0xC2 && next >= 0x80 && next <= 0x9F;  // U+0080..U+009F as UTF-8
+                const bool shown = c == '\n' || (c >= 0x20 && c != 0x7F && (c < 0x80 || !ascii) && !c1);
+                EXPECT_TRUE(shown) << "byte " << int(c) << " at " << i;
+                if (!shown) break;
+            }
+            if (name == "ovrin-config") {
+                EXPECT_NE(result.out.find("interface=N, usage=page:usage,"), std::string::npos) << result.out;
+            }
+        }
     }
 }
 

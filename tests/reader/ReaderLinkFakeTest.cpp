@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <deque>
 #include <map>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "reader/Messages.h"
@@ -31,12 +33,15 @@ public:
         std::expected<ReportLengths, std::string> lengths = ReportLengths{65, 65, 0, false};
         Bytes reply;           // queued on every write, padded to the input length
         int lateReads = 0;     // reads that time out while the reply stays queued
+        // When set, a report with ID 1 arrives this long after the first read starts, before the reply.
+        std::optional<std::chrono::milliseconds> foreignAfter;
     };
 
     std::expected<std::vector<HidDeviceInfo>, std::string> listResult;
     std::map<std::string, Device> devices;
     std::vector<std::string> log;
     std::vector<std::size_t> readSizes;
+    std::vector<std::chrono::milliseconds> readLimits;
     bool closed = false;
 
     void Add(Device device)
@@ -82,10 +87,17 @@ private:
             return {IoStatus::Ok, report.size(), {}};
         }
 
-        IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds) override
+        IoResult Read(std::span<std::uint8_t> buffer, std::chrono::milliseconds limit) override
         {
             m_owner.log.push_back("read");
             m_owner.readSizes.push_back(buffer.size());
+            m_owner.readLimits.push_back(limit);
+            if (m_device.foreignAfter && !m_pending.empty()) {
+                std::this_thread::sleep_for(*std::exchange(m_device.foreignAfter, std::nullopt));
+                std::ranges::fill(buffer, std::uint8_t{0xAA});
+                buffer[0] = 0x01;
+                return {IoStatus::Ok, buffer.size(), {}};
+            }
             if (m_device.lateReads > 0 || m_pending.empty()) {
                 if (m_device.lateReads > 0) --m_device.lateReads;
                 return {IoStatus::Timeout, 0, {}};
@@ -291,6 +303,28 @@ TEST_F(FakeReaderLink, DisconnectClosesTheReader)
     EXPECT_EQ(Link().Disconnect(), Outcome::Done);
     EXPECT_TRUE(transport.closed);
     EXPECT_FALSE(Link().IsConnected());
+}
+
+// A report of another ID that comes just before the limit leaves the read after it only what is
+// left of the command's limit, not a fresh one.
+TEST_F(FakeReaderLink, AReportOfAnotherIdJustBeforeTheLimitLeavesOnlyTheRest)
+{
+    FakeTransport::Device device = Reader("/dev/hidraw1");
+    device.lengths = ReportLengths{65, 65, 0, true};
+    transport.Add(device);
+    ASSERT_EQ(Link().Find(host.form), Outcome::Done);
+    const std::chrono::milliseconds limit = ReaderLinkOptions{}.transferLimit;
+    for (const std::chrono::milliseconds before : {limit - std::chrono::milliseconds(100), limit}) {
+        transport.devices["/dev/hidraw1"].foreignAfter = before;
+        transport.readLimits.clear();
+        const Outcome outcome = Link().ReadVersion(host.form);
+        ASSERT_GE(transport.readLimits.size(), 2U) << before.count();
+        EXPECT_LE(transport.readLimits[0], limit);
+        // Whole milliseconds rounded up: at most what was left when the other report came.
+        EXPECT_LE(transport.readLimits[1], limit - before) << before.count();
+        // The reply, queued by then, is still taken by a read with nothing left to wait.
+        EXPECT_EQ(outcome, Outcome::Done) << before.count();
+    }
 }
 
 TEST(ReaderLinkLanguage, EachTextIsComposedWhenItIsShown)

@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "RecordingHost.h"
+#include "reader/KeyboardLayouts.h"
 #include "reader/SimulatedReader.h"
+#include "reader/SwipeBurst.h"
 #include "reader/SwipeCheck.h"
 #include "reader/SwipeTexts.h"
 #include "reader/TestCard.h"
@@ -155,7 +157,24 @@ constexpr auto A = TrackState::Absent;
 constexpr auto N = TrackState::NotEnabled;
 constexpr auto X = TrackState::NotExpected;
 constexpr auto U = TrackState::NotChecked;
+constexpr auto NF = TrackState::NotFound;
 const FormatSettings F = FormatSettings::Factory();
+
+FormatSettings Tracks12()
+{
+    FormatSettings f = FormatSettings::Factory();
+    f.outputTrack = {true, true, false};
+    return f;
+}
+
+// --cr 12: a CR after tracks 1 and 2, none after the packet.
+FormatSettings CrAfter12()
+{
+    FormatSettings f = FormatSettings::Factory();
+    f.crAfterPacket = false;
+    f.crAfterTrack = {true, true, false};
+    return f;
+}
 
 const Typed kTyped[] = {
     {"Factory", F, U"%B40^X/Y^29?;40=29?+01=0?\r", SwipeVerdict::Matches, {P, P, P}, CrPlacement::Right, {}},
@@ -170,19 +189,42 @@ const Typed kTyped[] = {
     {"MissingEndSentinel", F, U";40=29\r", SwipeVerdict::DoesNotMatch, {A, P, A}, CrPlacement::Right, {}},
     {"ReaderPrefix", F, U"ID%B40^X^29?;40=29?\r", SwipeVerdict::DoesNotMatch, {P, P, A}, CrPlacement::Right,
      {SwipeHint::ReaderPrefix}},
-    {"ReaderSuffix", F, U"%B40^X^29?;40=29?#END\r", SwipeVerdict::DoesNotMatch, {P, P, A}, CrPlacement::Right,
+    {"ReaderSuffix", F, U"%B40^X^29?;40=29?#END\r", SwipeVerdict::DoesNotMatch, {P, P, NF}, CrPlacement::Right,
      {SwipeHint::ReaderSuffix}},
     {"TrackThatIsNotOutput", OnlyTrack2(), U"%B40^X^29?;40=29?\r", SwipeVerdict::DoesNotMatch, {N, P, X},
      CrPlacement::Right, {SwipeHint::Replug}},
-    {"OtherKeyboardInterleaved", F, U";40=2|9?\r", SwipeVerdict::DoesNotMatch, {A, P, A}, CrPlacement::Right,
+    {"OtherKeyboardInterleaved", F, U";40=2|9?\r", SwipeVerdict::DoesNotMatch, {A, P, NF}, CrPlacement::Right,
      {SwipeHint::OtherTyping}},
-    {"LowerCaseIsCapsLock", F, U"%b40^x^29?;40=29?\r", SwipeVerdict::DoesNotMatch, {P, P, A}, CrPlacement::Right,
+    {"LowerCaseIsCapsLock", F, U"%b40^x^29?;40=29?\r", SwipeVerdict::DoesNotMatch, {P, P, NF}, CrPlacement::Right,
      {SwipeHint::CapsLock}},
-    {"TurkishSubstitutes", F, U"%B40&X&29:ş40-29:\r", SwipeVerdict::DoesNotMatch, {P, A, A}, CrPlacement::Right,
+    {"TurkishSubstitutes", F, U"%B40&X&29:ş40-29:\r", SwipeVerdict::DoesNotMatch, {P, NF, NF}, CrPlacement::Right,
      {SwipeHint::LayoutTurkish}},
+    // A CR after every track against the factory format's one after the packet: never "matches".
+    {"CrAfterEveryTrack", F, U"%B40^X/Y^29?\r;40=29?\r+01=0?\r", SwipeVerdict::DoesNotMatch, {P, P, P},
+     CrPlacement::Extra, {}},
+    {"NoTrackAtAll", F, U"xxxx", SwipeVerdict::DoesNotMatch, {NF, NF, NF}, CrPlacement::Missing,
+     {SwipeHint::OtherTyping}},
+    {"NoTrackAtAllWithCrList", CrAfter12(), U"xxxx", SwipeVerdict::DoesNotMatch, {NF, NF, NF}, CrPlacement::Right,
+     {SwipeHint::OtherTyping}},
+    // What the factory format types: the reader kept it.
+    {"CrListWithOneCr", CrAfter12(), U"%B40^X^29?;40=29?\r", SwipeVerdict::DoesNotMatch, {P, P, A},
+     CrPlacement::Missing, {SwipeHint::Replug}},
+    {"CrListRight", CrAfter12(), U"%B40^X^29?\r;40=29?\r", SwipeVerdict::Matches, {P, P, A}, CrPlacement::Right, {}},
+    // Track 1 without its end sentinel takes track 2 into its data: track 2 is not found, not absent.
+    {"FoldedTrack", F, U"%B40^X^29;40=29?\r", SwipeVerdict::DoesNotMatch, {P, NF, A}, CrPlacement::Right, {}},
+    {"AfterASuffixATrackIsNotFound", F, U";40=29?#END\r", SwipeVerdict::DoesNotMatch, {A, P, NF}, CrPlacement::Right,
+     {SwipeHint::ReaderSuffix}},
+    // A track not output but typed is "present though not output" whichever tracks are output.
+    {"Track3TypedWithTracks12", Tracks12(), U"%B40^X^29?;40=29?+01=0?\r", SwipeVerdict::DoesNotMatch, {P, P, N},
+     CrPlacement::Right, {SwipeHint::Replug}},
+    {"Track3TypedWithTrack2", OnlyTrack2(), U";40=29?+01=0?\r", SwipeVerdict::DoesNotMatch, {X, P, N},
+     CrPlacement::Right, {SwipeHint::Replug}},
+    // Lower-case letters alone are no Caps Lock: the digits of track 2 must be digits too.
+    {"LowerCaseWithoutDigitsIsNoCapsLock", F, U"%b40^x^29?;&é=29?\r", SwipeVerdict::DoesNotMatch, {P, P, NF},
+     CrPlacement::Right, {SwipeHint::LayoutOther}},
     {"UnknownLayout", F, U"%B40^X^29?é40=29?\r", SwipeVerdict::DoesNotMatch, {P, P, A}, CrPlacement::Right,
      {SwipeHint::LayoutOther}},
-    {"TooLong", F, U";1234567890123456789012345678901234567890?\r", SwipeVerdict::DoesNotMatch, {A, P, A},
+    {"TooLong", F, U";1234567890123456789012345678901234567890?\r", SwipeVerdict::DoesNotMatch, {A, P, NF},
      CrPlacement::Right, {SwipeHint::OtherTyping}},
     {"LongestTrack2", F, U";12345678901234567890123456789012345678?\r", SwipeVerdict::Matches, {A, P, A},
      CrPlacement::Right, {}},
@@ -197,6 +239,133 @@ const Typed kTyped[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TypedSwipe, ::testing::ValuesIn(kTyped),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TypedSwipe, TheCrLineSaysWhatCame)
+{
+    const SwipeReport extra = CheckSwipe(Keys(U"%B40^X^29?\r;40=29?\r+01=0?\r"), F);
+    EXPECT_EQ(extra.crsTyped, 3U);
+    EXPECT_EQ(extra.crsExpected, 1U);
+    EXPECT_EQ(CrLine(extra, Language::English), "extra CR (3 came, 1 asked for)");
+    const SwipeReport none = CheckSwipe(Keys(U"xxxx"), F);
+    EXPECT_EQ(CrLine(none, Language::English), "CR missing (0 came, 1 asked for)");
+    EXPECT_EQ(CrLine(none, Language::Chinese), "缺少回车（收到 0 个，要求 1 个）");
+}
+
+TEST(TypedSwipe, ABurstLongerThanAnySwipeIsNotOneSwipe)
+{
+    std::u32string typed = U"%B40^X^29?;40=29?\r";
+    while (typed.size() < 5000) typed += U"%B40^X^29?;40=29?\r";
+    const SwipeReport report = CheckSwipe(Keys(typed), F);
+    EXPECT_EQ(report.verdict, SwipeVerdict::CannotVerify);
+    EXPECT_EQ(report.unverifiable, Unverifiable::TooLong);
+    EXPECT_EQ(report.hints, std::vector<SwipeHint>{SwipeHint::SwipeAlone});
+    EXPECT_EQ(UnverifiableText(report, Language::English), "not one swipe: too long, more than 1024 keys");
+    // Up to the limit it is judged as a swipe.
+    typed.resize(kMaxSwipeKeys);
+    EXPECT_NE(CheckSwipe(Keys(typed), F).unverifiable, Unverifiable::TooLong);
+}
+
+TEST(TypedSwipe, AFoldedTrackNamesWhereItWent)
+{
+    const SwipeReport report = CheckSwipe(Keys(U"%B40^X^29;40=29?\r"), F);
+    ASSERT_EQ(report.tracks[1].state, TrackState::NotFound);
+    EXPECT_EQ(report.tracks[1].foldedInto, std::optional<std::size_t>{0});
+    EXPECT_EQ(TrackText(1, report.tracks[1], Language::English),
+              "Track 2: not found: its start sentinel came inside Track 1");
+    EXPECT_EQ(TrackText(1, report.tracks[1], Language::Chinese), "二轨：未找到：其起始符出现在一轨中");
+}
+
+TEST(CheckableFormat, TheSentinelHintNeverAsksForCrsTheFormatHas)
+{
+    FormatSettings bad = F;
+    bad.endSentinel[1] = std::uint8_t{'!'};
+    bad.startSentinel[1] = std::uint8_t{'5'};  // a digit: data of track 2
+    FormatSettings badPerTrack = bad;
+    badPerTrack.crAfterPacket = false;
+    badPerTrack.crAfterTrack = {true, true, true};
+    EXPECT_EQ(CheckSwipe(Keys(U";40=29?\r"), bad).hints, std::vector<SwipeHint>{SwipeHint::ChooseSentinels});
+    EXPECT_EQ(CheckSwipe(Keys(U";40=29?\r"), badPerTrack).hints,
+              std::vector<SwipeHint>{SwipeHint::ChooseSentinelsOnly});
+    EXPECT_EQ(std::string(HintText(SwipeHint::ChooseSentinelsOnly, Language::English)).find("CR"), std::string::npos);
+}
+
+// ---- Keyboard layouts: what a US key position gives, and the hint the check gives back ----
+
+// The factory swipe as the reader presses it, typed under LAYOUT with dead keys in FORM.
+std::u32string TypedUnderLayout(std::u32string_view us, KeyboardLayout layout, DeadKeyForm form, bool caps = false)
+{
+    std::u32string typed;
+    for (const char32_t c : us) {
+        char32_t t = c == U'\r' ? c : TypedUnder(layout, c, form);
+        if (caps && t >= U'A' && t <= U'Z') t = t - U'A' + U'a';
+        if (t != 0) typed.push_back(t);
+    }
+    return typed;
+}
+
+TEST(KeyboardLayouts, EveryKeyGivesItsCharacterAndBack)
+{
+    const struct {
+        KeyboardLayout layout;
+        char32_t us;
+        char32_t typed;
+    } spots[] = {
+        {KeyboardLayout::French, U'1', U'&'},     {KeyboardLayout::French, U'!', U'1'},
+        {KeyboardLayout::French, U';', U'm'},     {KeyboardLayout::French, U'Q', U'A'},
+        {KeyboardLayout::French, U'=', U'='},     {KeyboardLayout::French, U'?', U'§'},
+        {KeyboardLayout::Belgian, U'8', U'!'},    {KeyboardLayout::Belgian, U'=', U'-'},
+        {KeyboardLayout::Belgian, U'?', U'+'},    {KeyboardLayout::German, U'Y', U'Z'},
+        {KeyboardLayout::German, U';', U'ö'},     {KeyboardLayout::German, U'=', U'´'},
+        {KeyboardLayout::German, U'?', U'_'},     {KeyboardLayout::SwissGerman, U'$', U'ç'},
+        {KeyboardLayout::SwissGerman, U'=', U'^'}, {KeyboardLayout::SwissGerman, U'?', U'_'},
+        {KeyboardLayout::Turkish, U'i', U'ı'},    {KeyboardLayout::Turkish, U'?', U':'},
+        {KeyboardLayout::Turkish, U';', U'ş'},    {KeyboardLayout::Us, U'%', U'%'},
+    };
+    for (const auto& spot : spots) {
+        EXPECT_EQ(TypedUnder(spot.layout, spot.us), spot.typed) << LayoutName(spot.layout) << " " << char(spot.us);
+    }
+    EXPECT_EQ(TypedUnder(KeyboardLayout::German, U'=', DeadKeyForm::Combining), U'\u0301');
+    EXPECT_EQ(TypedUnder(KeyboardLayout::German, U'=', DeadKeyForm::Swallowed), 0U);
+    EXPECT_EQ(TypedUnder(KeyboardLayout::German, U'5', DeadKeyForm::Swallowed), U'5');
+    // Each table is one way round a permutation: what a key gives leads back to that key.
+    for (const KeyboardLayout layout : kOtherLayouts) {
+        for (char32_t us = 0x20; us < 0x7F; ++us) {
+            for (const DeadKeyForm form : {DeadKeyForm::Spacing, DeadKeyForm::Combining}) {
+                EXPECT_EQ(UsFromTyped(layout, TypedUnder(layout, us, form)), us)
+                    << LayoutName(layout) << " " << char(us);
+            }
+        }
+        EXPECT_EQ(LayoutFromName(LayoutName(layout)), layout);
+    }
+}
+
+TEST(KeyboardLayouts, TheCheckNamesTheLayoutFromWhatCame)
+{
+    const std::u32string_view swipe = U"%B4000123456789010^CARD/TEST^2912101?;4000123456789010=2912101?\r";
+    const struct {
+        KeyboardLayout layout;
+        SwipeHint hint;
+    } layouts[] = {
+        {KeyboardLayout::German, SwipeHint::LayoutGerman},   {KeyboardLayout::SwissGerman, SwipeHint::LayoutSwissGerman},
+        {KeyboardLayout::French, SwipeHint::LayoutFrench},   {KeyboardLayout::Belgian, SwipeHint::LayoutBelgian},
+        {KeyboardLayout::Turkish, SwipeHint::LayoutTurkish},
+    };
+    for (const auto& l : layouts) {
+        for (const DeadKeyForm form : {DeadKeyForm::Spacing, DeadKeyForm::Combining, DeadKeyForm::Swallowed}) {
+            const SwipeReport report = CheckSwipe(Keys(TypedUnderLayout(swipe, l.layout, form)), F);
+            EXPECT_EQ(report.verdict, SwipeVerdict::DoesNotMatch) << LayoutName(l.layout);
+            // Swiss and German differ on the test card only by the dead key at '=': swallowed, it
+            // leaves nothing to tell them apart, and German, the first, is named.
+            const bool alike = l.layout == KeyboardLayout::SwissGerman && form == DeadKeyForm::Swallowed;
+            EXPECT_EQ(report.hints, std::vector<SwipeHint>{alike ? SwipeHint::LayoutGerman : l.hint})
+                << LayoutName(l.layout) << " form " << static_cast<int>(form) << ": " << HintNames(report);
+        }
+        const SwipeReport caps =
+            CheckSwipe(Keys(TypedUnderLayout(swipe, l.layout, DeadKeyForm::Spacing, true)), F);
+        EXPECT_EQ(caps.hints, (std::vector<SwipeHint>{SwipeHint::CapsLock, l.hint})) << HintNames(caps);
+    }
+}
+
 
 // ---- Formats that cannot be checked ----
 
@@ -271,7 +440,11 @@ TEST(TestCardSwipe, MatchesWhereATrackNotOutputSharesAStart)
     dataStart.startSentinel[2] = std::uint8_t{'B'};
     dataStart.outputTrack = {true, false, false};
     dataStart.crAfterPacket = true;
-    for (const FormatSettings& format : {shared, dataStart}) {
+    FormatSettings laterData;  // track 1, not output, starts with a digit that begins track 2's data
+    laterData.startSentinel = {std::uint8_t{'4'}, std::nullopt, std::nullopt};
+    laterData.endSentinel = {std::uint8_t{'/'}, std::nullopt, std::nullopt};
+    laterData.outputTrack = {false, true, false};
+    for (const FormatSettings& format : {shared, dataStart, laterData}) {
         const SwipeReport report = CheckSwipe(TypeTestCard(format, {}), format);
         EXPECT_EQ(report.verdict, SwipeVerdict::Matches) << HintNames(report);
         EXPECT_EQ(report.tracks[1].state, format.outputTrack[1] ? P : X);
@@ -316,6 +489,26 @@ TEST(MaskTrack, ShowsAtMostTheFirstSixAndLastFourDigitsOfTheAccount)
     EXPECT_EQ(MaskTrack(1, U";", U"40=2", U"?"), ";**=*?");
     EXPECT_EQ(MaskTrack(1, U"ş", U"4", U":"), "ş*:");  // a layout's punctuation stays
     EXPECT_EQ(MaskTrack(1, U"é", U"4", U"7"), "***");  // what may be a digit of another layout does not
+    EXPECT_EQ(MaskTrack(1, U"&", U"4", U"_"), "***");  // AZERTY's 1 and 8
+}
+
+TEST(MaskTrack, EveryAccountLengthFrom12To19Digits)
+{
+    const std::u32string digits = U"4567890123456789012";
+    for (std::size_t n = 12; n <= 19; ++n) {
+        const std::u32string pan = digits.substr(0, n);
+        const std::string masked = MaskTrack(1, U";", pan + U"=2912", U"?");
+        // At most the first 6 and the last 4 show, and never fewer than 6 stay hidden.
+        const std::size_t first = std::min<std::size_t>(6, n - 10);
+        std::string expected = ";" + Utf8FromCodePoints(pan.substr(0, first)) + std::string(n - first - 4, '*') +
+                               Utf8FromCodePoints(pan.substr(n - 4)) + "=****?";
+        EXPECT_EQ(masked, expected) << n << " digits";
+        EXPECT_GE(n - first - 4, 6U);
+        // Track 1 the same.
+        const std::string masked1 = MaskTrack(0, U"%", U"B" + pan + U"^CARD/TEST^2912", U"?");
+        EXPECT_EQ(masked1.substr(0, 2 + first), "%*" + Utf8FromCodePoints(pan.substr(0, first))) << n;
+        EXPECT_EQ(masked1.find(Utf8FromCodePoints(pan.substr(first, n - first - 4))), std::string::npos) << n;
+    }
 }
 
 TEST(MaskTrack, TheTestCardsAccountNeverShowsWhateverGoesWrong)
@@ -394,7 +587,7 @@ TEST(SwipeTexts, EveryTextExistsInBothLanguages)
         for (const auto verdict : {SwipeVerdict::Matches, SwipeVerdict::DoesNotMatch, SwipeVerdict::CannotVerify}) {
             EXPECT_FALSE(VerdictText(verdict, language).empty());
         }
-        for (int hint = 0; hint <= static_cast<int>(SwipeHint::ChooseSentinels); ++hint) {
+        for (int hint = 0; hint <= static_cast<int>(SwipeHint::SwipeAlone); ++hint) {
             EXPECT_FALSE(HintText(static_cast<SwipeHint>(hint), language).empty()) << hint;
         }
     }

@@ -70,7 +70,7 @@ TEST(DisplayCheck, SaysSoInOneLineInEitherLanguageNamingTheHeadlessWay)
             const std::string text = NoDisplayText(finding, language);
             SCOPED_TRACE(text);
             EXPECT_TRUE(text.starts_with("ovrin-setup")) << text;
-            EXPECT_NE(text.find("ovrin-config --simulate"), std::string::npos);
+            EXPECT_NE(text.find("ovrin-config --simulate version"), std::string::npos);  // a command that runs
             for (const char c : text) {
                 EXPECT_GE(static_cast<unsigned char>(c), 0x20) << "a control character";
             }

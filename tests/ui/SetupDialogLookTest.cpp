@@ -95,5 +95,26 @@ TEST_F(SetupLookTest, TheStatusTextStandsOnItsCaptionsBaseline)
     }
 }
 
+// The status line's sunken frame on its template rectangle, all four edges inside the window: the
+// dark upper and left edges on its top row and left column, the light lower edge on its bottom row.
+TEST_F(SetupLookTest, TheStatusLinesWholeFrameLiesOnItsRectangle)
+{
+    for (const int language : {ctl::kChinese, ctl::kEnglish}) {
+        Click(language);
+        m_dialog->SetStatus("SIM-V1.2");
+        const QImage image = m_dialog->grab().toImage();
+        const QRect r = Item(ctl::kStatus)->geometry();
+        ASSERT_TRUE(m_dialog->rect().contains(r));
+        const int x = r.right() - 20;  // clear of the text
+        const int inside = image.pixelColor(x, r.center().y()).lightness();
+        EXPECT_LT(image.pixelColor(x, r.top()).lightness(), inside - 20) << language;
+        EXPECT_LT(image.pixelColor(r.left(), r.center().y()).lightness(), inside - 20) << language;
+        EXPECT_GT(image.pixelColor(x, r.bottom()).lightness(), image.pixelColor(x, r.bottom() - 1).lightness())
+            << language;
+        // Nothing of the frame below or above its rectangle.
+        EXPECT_EQ(image.pixelColor(x, r.top() + 3).lightness(), inside) << language;
+    }
+}
+
 }  // namespace
 }  // namespace ovrin::test

@@ -68,6 +68,10 @@ function cliLines(faults, language, args) {
 const withoutDetails = (lines) => lines.filter((l) => !l.startsWith("# "));
 // WebHID gives no device version number: the page says "ver?" where the CLI says "ver100".
 const asPage = (lines) => lines.map((l) => l.replace(/,ver100$/, ",ver?"));
+// A box keeps the window's English title in both languages; the CLI names it in its own
+// language ("信息:", "错误:"), so in Chinese only "a box with this text" is compared.
+const boxes = (lines, language) =>
+  language === "zh" ? lines.map((l) => l.replace(/^(Information|Error|ERROR|信息|错误): /, "box: ")) : lines;
 
 async function setForm(page) {
   await page.evaluate(() => {
@@ -90,8 +94,8 @@ for (const language of ["zh", "en"]) {
       if (await page.evaluate(() => !globalThis.ovrinShown.some((l) => /未连接|disconnected!/.test(l)))) {
         await press(page, "set");
       }
-      const got = withoutDetails(await shown(page));
-      const want = asPage(cliLines(faults, language, ["set", "--ss1", "#", "--tracks", "13", "--cr", "13"]));
+      const got = boxes(withoutDetails(await shown(page)), language);
+      const want = boxes(asPage(cliLines(faults, language, ["set", "--ss1", "#", "--tracks", "13", "--cr", "13"])), language);
       assert.deepEqual(got, want);
       if (SHOTS && faults === "") await page.screenshot({ path: `${SHOTS}/set-${language}.png`, fullPage: true });
       assert.deepEqual(page.errors, []);
@@ -106,11 +110,11 @@ for (const language of ["zh", "en"]) {
     await press(page, "default");
     const cli = asPage(cliLines("", language, ["default"]));
     const findLines = cliLines("", language, ["version"]).length;
-    assert.deepEqual(withoutDetails((await shown(page)).slice(afterFind)), cli.slice(findLines));
+    assert.deepEqual(boxes(withoutDetails((await shown(page)).slice(afterFind)), language), boxes(cli.slice(findLines), language));
     const afterDefault = (await shown(page)).length;
     await press(page, "version");
     const version = cliLines("", language, ["version"]);
-    assert.deepEqual((await shown(page)).slice(afterDefault), version.slice(1));
+    assert.deepEqual(boxes((await shown(page)).slice(afterDefault), language), boxes(version.slice(1), language));
     await press(page, "disconnect");
     assert.equal(await page.$eval("#status", (e) => e.textContent), language === "en" ? "Device disconnected!" : "设备已断开!");
     await press(page, "disconnect");

@@ -3,6 +3,8 @@
 // window's surface holds the program's items instead.
 #include "ui/SystemMenu.h"
 
+#include <utility>
+
 #include <QMenu>
 #include <QWidget>
 
@@ -19,7 +21,9 @@ CSystemMenu::CSystemMenu(QWidget& window, Handler onSysCommand) : m_impl(std::ma
 {
     // Each item carries its command.
     QObject::connect(&m_impl->menu, &QMenu::triggered, &m_impl->menu,
-                     [onSysCommand](QAction* action) { onSysCommand(action->data().toUInt()); });
+                     [onSysCommand = std::move(onSysCommand)](QAction* action) {
+                         onSysCommand(action->data().toUInt());
+                     });
 }
 
 CSystemMenu::~CSystemMenu() = default;
@@ -44,6 +48,7 @@ bool CSystemMenu::OnContextMenu(QPoint globalPos)
 }
 
 // The stand-in's items are actions: no native event carries their commands.
+// NOLINTNEXTLINE(readability-convert-member-functions-to-static): the Windows file's member uses its state
 bool CSystemMenu::OnNativeEvent(const QByteArray& /*eventType*/, void* /*message*/, qintptr* /*result*/)
 {
     return false;

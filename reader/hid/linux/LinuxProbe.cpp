@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "reader/hid/linux/NodeRole.h"
+
 namespace ovrin {
 
 namespace {
@@ -131,6 +133,38 @@ bool UdevRecordHasTag(std::string_view record, std::string_view tag)
     return false;
 }
 
+std::string RoleHelperOf(std::string_view rules)
+{
+    constexpr std::string_view kImport = "import{program}=\"";
+    std::size_t start = 0;
+    while (start < rules.size()) {
+        const std::size_t end = std::min(rules.find('\n', start), rules.size());
+        const std::string_view line = rules.substr(start, end - start);
+        start = end + 1;
+        const auto first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        const std::size_t at = Lower(line).find(kImport);
+        if (at == std::string::npos) continue;
+        const std::string_view program = line.substr(at + kImport.size());
+        const std::string_view path = program.substr(0, program.find_first_of(" \""));
+        if (path.ends_with(kRoleHelperName)) return std::string(path);
+    }
+    return {};
+}
+
+std::optional<std::string> UdevRecordProperty(std::string_view record, std::string_view name)
+{
+    const std::string prefix = "E:" + std::string(name) + "=";
+    std::size_t start = 0;
+    while (start < record.size()) {
+        const std::size_t end = std::min(record.find('\n', start), record.size());
+        const std::string_view line = record.substr(start, end - start);
+        if (line.starts_with(prefix)) return std::string(line.substr(prefix.size()));
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
 bool RulesNameTheReader(std::string_view rules)
 {
     std::size_t start = 0;
@@ -181,20 +215,64 @@ NodeFacts LinuxProbe::Node(const std::string& path)
     }
 
     // The device number leads to udev's record of the node.
+    std::optional<std::string> record;
     const auto number = ReadText(m_root + "/sys/class/hidraw/" + node + "/dev");
     if (number) {
         std::string majorMinor = *number;
         while (!majorMinor.empty() && std::isspace(static_cast<unsigned char>(majorMinor.back())) != 0) {
             majorMinor.pop_back();
         }
-        const auto record = ReadText(m_root + "/run/udev/data/c" + majorMinor);
+        record = ReadText(m_root + "/run/udev/data/c" + majorMinor);
         if (record) {
             facts.uaccess = UdevRecordHasTag(*record, "uaccess");
         } else if (fs::is_directory(m_root + "/run/udev/data")) {
             facts.uaccess = false;  // udev runs but keeps nothing for the node
         }
     }
+    GrantOf(facts, node, record);
     return facts;
+}
+
+void LinuxProbe::GrantOf(NodeFacts& facts, const std::string& node, const std::optional<std::string>& record)
+{
+    // The role as the helper tells it, from the same sysfs file udev hands it.
+    const auto role = RoleOfSysfsNode(m_root + "/sys/class/hidraw/" + node);
+    if (!role) {
+        facts.grant = Grant::NoRole;
+        facts.grantNote = role.error();
+        return;
+    }
+    facts.role = RoleName(*role);
+    if (*role != InterfaceRole::Configuration) {
+        facts.grant = facts.uaccess == true ? Grant::GrantedHeld : Grant::LeftToSystem;
+        return;
+    }
+    if (facts.uaccess == true) {
+        facts.grant = Grant::Granted;
+        return;
+    }
+    if (!m_rules) m_rules = Rules();
+    const auto rule = std::ranges::find_if(m_rules->found, &RuleFile::readByUdev);
+    if (rule == m_rules->found.end()) {
+        facts.grant = Grant::RuleMissing;
+        return;
+    }
+    facts.grantNote = rule->helper;
+    if (rule->helper.empty()) {  // an older rule, which tags every node without asking a helper
+        facts.grant = Grant::NotApplied;
+        return;
+    }
+    std::error_code error;
+    const auto status = fs::status(m_root + rule->helper, error);
+    const bool runnable = !error && fs::is_regular_file(status) &&
+                          (status.permissions() & fs::perms::owner_exec) != fs::perms::none;
+    if (!runnable) {
+        facts.grant = Grant::HelperMissing;
+    } else if (record && !UdevRecordProperty(*record, kRoleProperty)) {
+        facts.grant = Grant::HelperFailed;
+    } else {
+        facts.grant = Grant::NotApplied;
+    }
 }
 
 RuleSearch LinuxProbe::Rules()
@@ -220,7 +298,7 @@ RuleSearch LinuxProbe::Rules()
             if (!error) seen.push_back(real);
             const auto text = ReadText(file);
             if (!text || !RulesNameTheReader(*text)) continue;
-            search.found.push_back({folder + "/" + file.filename().string(), readByUdev});
+            search.found.push_back({folder + "/" + file.filename().string(), readByUdev, RoleHelperOf(*text)});
         }
     }
     return search;

@@ -35,6 +35,13 @@ std::optional<bool> AclGivesUserReadWrite(std::span<const std::uint8_t> xattr, u
 // Whether a udev database record (/run/udev/data/c<major>:<minor>) carries the tag.
 bool UdevRecordHasTag(std::string_view record, std::string_view tag);
 
+// The role helper a rules file runs (IMPORT{program}="/usr/lib/udev/ovrin-reader-role %S%p"); empty
+// where it runs none, as an older rule that grants every node of the reader.
+std::string RoleHelperOf(std::string_view rules);
+
+// A property of a udev database record (its E: lines), when the record has it.
+std::optional<std::string> UdevRecordProperty(std::string_view record, std::string_view name);
+
 // Whether a rules file names the reader's vendor and product on a line that is not a comment.
 bool RulesNameTheReader(std::string_view rules);
 
@@ -55,7 +62,11 @@ public:
     std::string UserName() override;
 
 private:
+    // What the rule did for a node whose udev record (if any) is given.
+    void GrantOf(NodeFacts& facts, const std::string& node, const std::optional<std::string>& record);
+
     std::string m_root;
+    std::optional<RuleSearch> m_rules;
     std::string m_installRules;
     LinuxProbeCalls m_calls;
 };

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "reader/hid/SystemProbe.h"
+#include "reader/hid/windows/WindowsProbe.h"
 
 namespace ovrin {
 
-// Windows has no probe of its own: doctor gives the interfaces and their roles.
 std::unique_ptr<SystemProbe> MakeSystemProbe()
 {
-    return std::make_unique<NullProbe>();
+    return std::make_unique<WindowsProbe>(SystemWindowsProbeCalls());
 }
 
 }  // namespace ovrin

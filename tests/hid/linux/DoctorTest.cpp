@@ -57,6 +57,7 @@ struct NodeShape {
     std::optional<Bytes> acl = kSeatAcl;
     bool inSysfs = true;  // false: no report_descriptor in the tree
     bool inDev = true;    // false: no node under dev/
+    bool roleImported = true;  // udev's record holds the role the helper gave
 };
 
 struct RuleShape {
@@ -72,6 +73,8 @@ struct DoctorCase {
     DoctorVerdict verdict;
     std::vector<Problem> problems;
     std::string selected;
+    std::vector<Grant> grants{};  // of each node, where the case is about them
+    bool helperInstalled = true;
 };
 
 NodeShape Keyboard()
@@ -92,6 +95,24 @@ NodeShape DeniedVendor(bool tagged = false, std::optional<Bytes> acl = std::null
 }
 
 const RuleShape kPackagedRule{"/usr/lib/udev/rules.d", "70-ovrin-reader.rules", kReaderRule};
+// The rule as the package installs it: the helper tells each node's role, the configuration
+// interface alone is tagged.
+const std::string kRoleHelper = "/usr/lib/udev/ovrin-reader-role";
+const std::string kRoleRule =
+    "SUBSYSTEM==\"hidraw\", KERNEL==\"hidraw*\", ATTRS{idVendor}==\"5131\", ATTRS{idProduct}==\"2007\", "
+    "IMPORT{program}=\"" + kRoleHelper + " %S%p\"\n"
+    "SUBSYSTEM==\"hidraw\", KERNEL==\"hidraw*\", ATTRS{idVendor}==\"5131\", ATTRS{idProduct}==\"2007\", "
+    "ENV{OVRIN_READER_ROLE}==\"configuration\", TAG+=\"uaccess\"\n";
+const RuleShape kRolePackagedRule{"/usr/lib/udev/rules.d", "70-ovrin-reader.rules", kRoleRule};
+
+NodeShape UntaggedKeyboard()
+{
+    NodeShape node = Keyboard();
+    node.tagged = false;
+    node.acl = std::nullopt;
+    return node;
+}
+
 const RuleShape kOtherRule{"/etc/udev/rules.d", "50-other.rules",
                           "SUBSYSTEM==\"usb\", ATTRS{idVendor}==\"046d\", MODE=\"0666\"\n"};
 
@@ -142,6 +163,61 @@ const std::vector<DoctorCase> kCases = {
      {Problem::CannotOpen},
      ""},
     {"NoReader", {}, {kPackagedRule}, DoctorVerdict::Absent, {Problem::NoReader}, ""},
+    // What the rule did, per node.
+    {"GrantsTheConfigurationInterfaceOnly",
+     {UntaggedKeyboard(), Vendor()},
+     {kRolePackagedRule},
+     DoctorVerdict::Usable,
+     {},
+     "/dev/hidraw2",
+     {Grant::LeftToSystem, Grant::Granted}},
+    {"AnOlderRuleGrantsTheKeyboardToo",
+     {Keyboard(), Vendor()},
+     {kPackagedRule},
+     DoctorVerdict::Usable,
+     {},
+     "/dev/hidraw2",
+     {Grant::GrantedHeld, Grant::Granted}},
+    {"NoRuleGrantsNothing",
+     {UntaggedKeyboard(), DeniedVendor()},
+     {kOtherRule},
+     DoctorVerdict::Unusable,
+     {Problem::RuleMissing},
+     "",
+     {Grant::LeftToSystem, Grant::RuleMissing}},
+    {"TheHelperIsMissing",
+     {UntaggedKeyboard(), DeniedVendor()},
+     {kRolePackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::HelperMissing},
+     "",
+     {Grant::LeftToSystem, Grant::HelperMissing},
+     false},
+    {"TheHelperGaveNoRole",
+     {UntaggedKeyboard(), [] {
+          NodeShape node = DeniedVendor();
+          node.roleImported = false;
+          return node;
+      }()},
+     {kRolePackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::RuleNotApplied},
+     "",
+     {Grant::LeftToSystem, Grant::HelperFailed}},
+    {"TheRuleHasNotRunYet",
+     {DeniedVendor()},
+     {kRolePackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::RuleNotApplied},
+     "",
+     {Grant::NotApplied}},
+    {"NoDescriptorNoRole",
+     {{"hidraw2", 1, VendorDescriptor(), false, false, std::nullopt, false}},
+     {kRolePackagedRule},
+     DoctorVerdict::Unusable,
+     {Problem::NoLengths},
+     "",
+     {Grant::NoRole}},
 };
 
 class DoctorOnATree : public ::testing::TestWithParam<DoctorCase> {
@@ -159,6 +235,12 @@ protected:
         for (const RuleShape& rule : GetParam().rules) {
             fs::create_directories(m_root / rule.folder.substr(1));
             std::ofstream(m_root / rule.folder.substr(1) / rule.name) << rule.text;
+        }
+        if (GetParam().helperInstalled) {
+            const fs::path helper = m_root / kRoleHelper.substr(1);
+            fs::create_directories(helper.parent_path());
+            std::ofstream(helper) << "#!/bin/sh\n";
+            fs::permissions(helper, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
         }
     }
     void TearDown() override { fs::remove_all(m_root); }
@@ -183,7 +265,11 @@ protected:
         }
         std::ofstream(m_root / ("run/udev/data/c247:" + std::to_string(minor)))
             << "I:1234\n"
-            << (node.tagged ? "G:uaccess\nQ:uaccess\n" : "G:systemd\n");
+            << (node.tagged ? "G:uaccess\nQ:uaccess\n" : "G:systemd\n")
+            << (node.roleImported ? "E:OVRIN_READER_ROLE=" + std::string(node.interfaceNumber == 0 ? "keyboard"
+                                                                                                   : "configuration") +
+                                        "\n"
+                                  : std::string());
         FakeDevice device = Interface(path, node.interfaceNumber, node.descriptor);
         device.openErrno = !node.inDev ? ENOENT : node.denied ? EACCES : 0;
         fake.AddDevice(device);
@@ -248,6 +334,9 @@ TEST_P(DoctorOnATree, GivesTheVerdictAndTheFirstCauseOfEachProblem)
         EXPECT_EQ(facts.accessError, shape.denied ? EACCES : 0);
         EXPECT_EQ(facts.uaccess, shape.tagged);
         EXPECT_EQ(facts.userAcl, shape.acl == kSeatAcl);
+        if (!GetParam().grants.empty()) {
+            EXPECT_EQ(facts.grant, GetParam().grants.at(i));
+        }
     }
 }
 

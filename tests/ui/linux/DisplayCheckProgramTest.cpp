@@ -28,7 +28,7 @@ TEST(DisplayCheck, ProgramWithoutADisplayEndsWithOneLineAndStatus1)
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << locale;
         EXPECT_EQ(process.exitCode(), 1) << locale;
         EXPECT_EQ(err.count('\n'), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains("ovrin-config --simulate")) << err.toStdString();
+        EXPECT_TRUE(err.contains("ovrin-config --simulate version")) << err.toStdString();
         EXPECT_EQ(err.contains("显示器"), std::string_view(locale).starts_with("zh")) << err.toStdString();
     }
 }

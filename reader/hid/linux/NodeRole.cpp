@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: MIT
+#include "reader/hid/linux/NodeRole.h"
+
+#include <fstream>
+#include <vector>
+
+#include "reader/hid/ReportDescriptor.h"
+#include "reader/hid/SysfsDescriptor.h"
+
+namespace ovrin {
+
+InterfaceRole RoleOfDescriptor(std::span<const std::uint8_t> descriptor)
+{
+    return RoleBeforeOpening(ListedCollections(descriptor));
+}
+
+std::expected<InterfaceRole, std::string> RoleOfSysfsNode(const std::string& sysfsNode)
+{
+    const std::string file = sysfsNode + "/device/report_descriptor";
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::unexpected("cannot open " + file);
+    std::vector<std::uint8_t> bytes(kMaxDescriptorBytes + 1);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) return std::unexpected("cannot read " + file);
+    const auto got = static_cast<std::size_t>(in.gcount());
+    // An empty or oversized descriptor is nothing the kernel gives: no role, so no grant.
+    if (got == 0) return std::unexpected(file + " is empty");
+    if (got > kMaxDescriptorBytes) {
+        return std::unexpected(file + " is longer than " + std::to_string(kMaxDescriptorBytes) + " bytes");
+    }
+    bytes.resize(got);
+    return RoleOfDescriptor(bytes);
+}
+
+std::string RoleLine(InterfaceRole role)
+{
+    return std::string(kRoleProperty) + "=" + std::string(RoleName(role)) + "\n";
+}
+
+int RunRoleHelper(std::span<const std::string> arguments, std::string& out, std::string& err)
+{
+    if (arguments.size() != 1 || arguments[0].empty()) {
+        err = std::string("usage: ") + std::string(kRoleHelperName) + " SYSFS-HIDRAW-NODE\n";
+        return 1;
+    }
+    const auto role = RoleOfSysfsNode(arguments[0]);
+    if (!role) {
+        err = std::string(kRoleHelperName) + ": " + role.error() + "\n";
+        return 1;
+    }
+    out = RoleLine(*role);
+    return 0;
+}
+
+}  // namespace ovrin
