@@ -3,6 +3,7 @@
 // OVRIN_BENCH_EXIT_AT set (to anything), it prints "OVRIN_BENCH <steady clock in ns>" at the end of
 // its first paint and ends at once, as ovrin-setup does at the moment the benchmark asks for.
 //   --chinese  the main window's Chinese captions besides, in regular and in bold type
+//   --enter    its button captioned 进入, the one Chinese word the intro shows
 //   --second   the first dialog is accepted after the same look ovrin-setup's intro gets, and a
 //              second one is made and shown; the moment is its first paint, and the span from
 //              the accept ("OVRIN_BENCH_SPAN click-to-second <ns>") is printed before it
@@ -92,7 +93,7 @@ private:
     Clock::time_point m_from;
 };
 
-std::unique_ptr<QDialog> MakeDialog(bool chinese)
+std::unique_ptr<QDialog> MakeDialog(bool chinese, bool enter = false)
 {
     auto dialog = std::make_unique<QDialog>();
     dialog->setWindowTitle(QStringLiteral("Minimal"));
@@ -109,7 +110,7 @@ std::unique_ptr<QDialog> MakeDialog(bool chinese)
             layout->addWidget(label);
         }
     }
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog.get());
+    auto* ok = new QPushButton(enter ? QStringLiteral("进入") : QStringLiteral("OK"), dialog.get());
     layout->addWidget(ok);
     QObject::connect(ok, &QPushButton::clicked, dialog.get(), &QDialog::accept);
     return dialog;
@@ -128,7 +129,8 @@ int main(int argc, char** argv)
     FirstPaintExit exitHook(mode);
     if (!qEnvironmentVariableIsEmpty("OVRIN_BENCH_EXIT_AT")) app.installEventFilter(&exitHook);
 
-    const int result = MakeDialog(chinese && mode != Mode::Second)->exec();
+    const bool enter = args.contains(QStringLiteral("--enter"));
+    const int result = MakeDialog(chinese && mode != Mode::Second, enter)->exec();
     if (mode != Mode::Second) return result == QDialog::Accepted ? 0 : 1;
     // The second window is made only once the first has ended, as ovrin-setup's main window is.
     return MakeDialog(chinese)->exec() == QDialog::Accepted ? 0 : 1;

@@ -352,7 +352,7 @@ std::optional<bool> StartUp(const Options& options)
     const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
     const auto main = MedianOf(results->at("setup-main"), &RunResult::toMark, true);
     const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
-    const auto chinese = MedianOf(results->at("dialog-chinese"), &RunResult::toMark, true);
+    const auto chinese = MedianOf(results->at("dialog-enter"), &RunResult::toMark, true);
     const auto click = MedianSpan(results->at("setup-enter"), "click-to-main");
     const auto second = MedianSpan(results->at("dialog-second"), "click-to-second");
     const auto secondChinese = MedianSpan(results->at("dialog-second-chinese"), "click-to-second");
@@ -421,7 +421,9 @@ std::optional<bool> CommandLine(const Options& options)
 }
 
 // Start-up under Wine: the loader's own start is in both figures, which is why only their ratio
-// means much.
+// means much. The intro shows Chinese from its first paint (its enter button's caption 进入): on
+// Windows' own platform under Wine, which has none of Windows' Chinese faces, Qt looks through
+// every face there is for one, so there the floor is the minimal dialog showing that word too.
 std::optional<bool> WineStartUp(const Options& options)
 {
     using ovrin::bench::Goal;
@@ -430,23 +432,28 @@ std::optional<bool> WineStartUp(const Options& options)
     const std::vector<Launch> launches = {
         {"setup-intro", {options.wine, options.setup, "--simulate"}, {platform, "OVRIN_BENCH_EXIT_AT=intro"}, true},
         {"dialog", {options.wine, options.dialog}, {platform, "OVRIN_BENCH_EXIT_AT=main"}, true},
+        {"dialog-enter", {options.wine, options.dialog, "--enter"}, {platform, "OVRIN_BENCH_EXIT_AT=main"}, true},
     };
     std::printf("start-up under Wine (%s): %d runs of each, in turn\n", options.platform.c_str(), options.runs);
     const auto results = RunInTurn(launches, options.runs);
     if (!results) return std::nullopt;
     const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
     const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
-    if (!intro || !dialog) {
+    const auto enter = MedianOf(results->at("dialog-enter"), &RunResult::toMark, true);
+    if (!intro || !dialog || !enter) {
         std::fprintf(stderr, "start-up under Wine: a program did not print its timestamp\n");
         return std::nullopt;
     }
-    const double wall = *MedianOf(results->at("dialog"), &RunResult::wall, false);
+    const bool offscreen = options.platform == "offscreen";
+    const double floor = offscreen ? *dialog : *enter;
     const bool met = ovrin::bench::PrintGoals(
         "start-up under Wine (" + options.platform + ")",
-        {Goal{"ovrin-setup.exe intro first paint / minimal dialog.exe", *intro / *dialog, 1.2, false, "x",
-              Ms(*intro) + " vs " + Ms(*dialog)}});
-    std::printf("info under Wine the minimal dialog's whole run takes %s: the loader's start is most of it\n",
-                Ms(wall).c_str());
+        {Goal{std::string("ovrin-setup.exe intro first paint / minimal dialog.exe") + (offscreen ? "" : " showing 进入"),
+              *intro / floor, 1.2, false, "x", Ms(*intro) + " vs " + Ms(floor)}});
+    std::printf("info under Wine (%s): intro / plain minimal dialog %.3fx (%s); the dialog showing 进入 / plain "
+                "%.3fx; the plain dialog's whole run %s, most of it the loader's start\n",
+                options.platform.c_str(), *intro / *dialog, Ms(*dialog).c_str(), *enter / *dialog,
+                Ms(*MedianOf(results->at("dialog"), &RunResult::wall, false)).c_str());
     return met;
 }
 

@@ -193,12 +193,12 @@ windows_package_check() {
   version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$dir/CMakeCache.txt")
   installer=$dir/ovrin-setup-$version-win64.exe
   zip=$dir/ovrin-setup-$version-win64.zip
-  local name
+  local name listing
+  listing=$(cmake -E tar tf "$zip")
   for name in ovrin-setup.exe ovrin-config.exe Qt6Core.dll Qt6Gui.dll Qt6Widgets.dll qt.conf \
     plugins/platforms/qwindows.dll plugins/styles/qwindowsvistastyle.dll translations/qtbase_zh_CN.qm \
     licenses/qt/LGPL-3.0-only.txt licenses/qt/SOURCE LICENSE README.md; do
-    windows_expect "the zip lacks $name" grep -qx "ovrin-setup-$version-win64/$name" \
-      <(cmake -E tar tf "$zip")
+    windows_expect "the zip lacks $name" grep -qx "ovrin-setup-$version-win64/$name" <<<"$listing"
   done
 
   local programs=$WINEPREFIX/drive_c/Program\ Files

@@ -6,9 +6,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStyle>
-#include <QTimer>
-
-#include <functional>
 
 #include "tests/ui/SetupDialogFixture.h"
 #include "ui/AboutDialog.h"
@@ -16,16 +13,6 @@
 
 namespace ovrin::test {
 namespace {
-
-// Runs a check on the modal window that opens next, then lets the test close it.
-void OnNextModal(std::function<void(QWidget&)> check)
-{
-    QTimer::singleShot(0, [check = std::move(check)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        check(*modal);
-    });
-}
 
 // Command 16 with any low four bits (the platform's own) opens the box and waits for it; the
 // platform's commands open nothing here.
@@ -51,7 +38,8 @@ TEST(AboutDialog, EndsWithItsButtonAndWithEscape)
     for (const QLabel* label : about.findChildren<QLabel*>()) texts << label->text();
     EXPECT_TRUE(texts.contains(QStringLiteral("Tamsk")));
 
-    OnNextModal([](QWidget& modal) { QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("3")), Qt::LeftButton); });
+    OnNextModal(
+        [](QWidget& modal) { QTest::mouseClick(modal.findChild<QPushButton*>(QStringLiteral("3")), Qt::LeftButton); });
     EXPECT_EQ(about.exec(), QDialog::Accepted);
     OnNextModal([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
     EXPECT_EQ(about.exec(), QDialog::Rejected);

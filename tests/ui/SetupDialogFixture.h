@@ -2,13 +2,16 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,5 +86,15 @@ protected:
     std::vector<std::chrono::milliseconds> m_pauses;
     std::vector<QString> m_statusAtPause;
 };
+
+// Runs a check on the modal window that opens next, then lets the test close it.
+inline void OnNextModal(std::function<void(QWidget&)> check)
+{
+    QTimer::singleShot(0, [check = std::move(check)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        ASSERT_NE(modal, nullptr);
+        check(*modal);
+    });
+}
 
 }  // namespace ovrin::test

@@ -20,9 +20,10 @@ struct CSystemMenu::Impl {
 CSystemMenu::CSystemMenu(QWidget& window, Handler onSysCommand) : m_impl(std::make_unique<Impl>(window))
 {
     // Each item carries its command.
-    QObject::connect(&m_impl->menu, &QMenu::triggered, &m_impl->menu, [onSysCommand = std::move(onSysCommand)](QAction* action) {
-        onSysCommand(action->data().toUInt());
-    });
+    QObject::connect(&m_impl->menu, &QMenu::triggered, &m_impl->menu,
+                     [onSysCommand = std::move(onSysCommand)](QAction* action) {
+                         onSysCommand(action->data().toUInt());
+                     });
 }
 
 CSystemMenu::~CSystemMenu() = default;

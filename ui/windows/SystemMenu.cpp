@@ -12,11 +12,14 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace ovrin {
 
 struct CSystemMenu::Impl {
+    Impl(QWidget& w, Handler h) : window(w), handler(std::move(h)) {}
+
     QWidget& window;
     Handler handler;
     HWND hwnd = nullptr;
@@ -24,7 +27,7 @@ struct CSystemMenu::Impl {
 };
 
 CSystemMenu::CSystemMenu(QWidget& window, Handler onSysCommand)
-    : m_impl(std::make_unique<Impl>(Impl{window, std::move(onSysCommand)}))
+    : m_impl(std::make_unique<Impl>(window, std::move(onSysCommand)))
 {
 }
 
@@ -70,7 +73,8 @@ bool CSystemMenu::OnNativeEvent(const QByteArray& eventType, void* message, qint
     if (std::ranges::find(impl.commands, nID & 0xFFF0U) == impl.commands.end()) return false;
     // The command runs once the window procedure has returned: a modal box opened inside it would
     // run its loop inside the platform's handling of the menu.
-    QMetaObject::invokeMethod(&impl.window, [handler = impl.handler, nID] { handler(nID); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &impl.window, [handler = impl.handler, nID] { handler(nID); }, Qt::QueuedConnection);
     *result = 0;
     return true;
 }

@@ -5,24 +5,11 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
 
 #include "tests/ui/SetupDialogFixture.h"
 
 namespace ovrin::test {
 namespace {
-
-// Runs a check on the modal window that opens next, then lets the test close it.
-void OnNextModal(std::function<void(QWidget&)> check)
-{
-    QTimer::singleShot(0, [check = std::move(check)] {
-        QWidget* modal = QApplication::activeModalWidget();
-        ASSERT_NE(modal, nullptr);
-        check(*modal);
-    });
-}
 
 class SurfaceMenuTest : public SetupDialogTest {
 protected:

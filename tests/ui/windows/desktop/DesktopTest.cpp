@@ -22,7 +22,10 @@
 namespace ovrin::test {
 namespace {
 
-QWidget* Intro() { return VisibleTopLevel("ovrin::CIntroDialog"); }
+QWidget* Intro()
+{
+    return VisibleTopLevel("ovrin::CIntroDialog");
+}
 
 // The main window while nothing else is up over it.
 QWidget* MainWindow()
@@ -79,19 +82,20 @@ TEST(Desktop, FindDeviceShowsTheReadersVersionInABoxOfTheSystemsSansFace)
     Walk walk;
     walk.Then(Intro, [](QWidget& intro) { PressKey(intro, VK_RETURN); });
     walk.Then(MainWindow, [](QWidget& main) { ClickControl(*Control(main, ctl::kFindDevice)); });
-    walk.Then([] { return ModalWithTitle(QStringLiteral("Information")); }, [](QWidget& modal) {
-        auto* box = qobject_cast<QMessageBox*>(&modal);
-        ASSERT_NE(box, nullptr);
-        EXPECT_EQ(box->text(), QStringLiteral("SIM-V1.2"));
-        // Qt's own button in the locale's language, from the translations shipped with the program.
-        EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
-        // Windows' dialog face: Tahoma under Wine, never a serif fallback.
-        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Tahoma"));
-        Screenshot("find-box");
-        PressKey(*box, VK_RETURN);
-    });
+    walk.Then([] { return ModalWithTitle(QStringLiteral("Information")); },
+              [](QWidget& modal) {
+                  auto* box = qobject_cast<QMessageBox*>(&modal);
+                  ASSERT_NE(box, nullptr);
+                  EXPECT_EQ(box->text(), QStringLiteral("SIM-V1.2"));
+                  // Qt's own button in the locale's language, from the translations shipped with the program.
+                  EXPECT_EQ(box->button(QMessageBox::Ok)->text(), QStringLiteral("确定"));
+                  // Windows' dialog face: Tahoma under Wine, never a serif fallback.
+                  const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                  ASSERT_NE(label, nullptr);
+                  EXPECT_EQ(QFontInfo(label->font()).family(), QStringLiteral("Tahoma"));
+                  Screenshot("find-box");
+                  PressKey(*box, VK_RETURN);
+              });
     walk.Then(MainWindow, [](QWidget& main) {
         EXPECT_EQ(static_cast<QLabel*>(Control(main, ctl::kStatus))->text(), QStringLiteral("SIM-V1.2"));
         ClickControl(*Control(main, ctl::kEnglish));
@@ -102,7 +106,8 @@ TEST(Desktop, FindDeviceShowsTheReadersVersionInABoxOfTheSystemsSansFace)
             return main != nullptr && main->windowTitle() == QStringLiteral("Ovrin series demo") ? main : nullptr;
         },
         [](QWidget& main) {
-            EXPECT_EQ(static_cast<QPushButton*>(Control(main, ctl::kFindDevice))->text(), QStringLiteral("Find Device"));
+            EXPECT_EQ(static_cast<QPushButton*>(Control(main, ctl::kFindDevice))->text(),
+                      QStringLiteral("Find Device"));
             Screenshot("main-en");
             Close(main);
         });
@@ -141,12 +146,13 @@ TEST(Desktop, TheSystemMenuEndsWithTheAboutItemWhichOpensTheAboutBox)
         TypeKey(VK_UP);
         TypeKey(VK_RETURN);
     });
-    walk.Then([] { return ModalWithTitle(QStringLiteral("关于 Tamsk")); }, [](QWidget& about) {
-        // The main window waits while the box is up.
-        EXPECT_FALSE(IsWindowEnabled(Handle(*VisibleTopLevel("ovrin::CSetupDialog"))));
-        Screenshot("about");
-        PressKey(about, VK_ESCAPE);
-    });
+    walk.Then([] { return ModalWithTitle(QStringLiteral("关于 Tamsk")); },
+              [](QWidget& about) {
+                  // The main window waits while the box is up.
+                  EXPECT_FALSE(IsWindowEnabled(Handle(*VisibleTopLevel("ovrin::CSetupDialog"))));
+                  Screenshot("about");
+                  PressKey(about, VK_ESCAPE);
+              });
     walk.Then(MainWindow, [](QWidget& main) { Close(main); });
     RunTheProgram(walk);
 }
