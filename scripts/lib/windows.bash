@@ -28,10 +28,16 @@ windows_init() {
   mkdir -p "$deps" "$prefix"
   toolchain=$root/cmake/mingw-w64-x86_64.cmake
   jobs=${OVRIN_JOBS:-$(nproc)}
+  windows_find_wine
+}
+
+# Wine may not be installed yet on a fresh machine: windows_dependencies looks again after it
+# installs the packages.
+windows_find_wine() {
   wine_loader=/usr/lib/wine/wine64
-  [ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine)
+  [ -x "$wine_loader" ] || wine_loader=$(command -v wine64 || command -v wine || true)
   wineserver=/usr/lib/wine/wineserver64
-  [ -x "$wineserver" ] || wineserver=$(command -v wineserver)
+  [ -x "$wineserver" ] || wineserver=$(command -v wineserver || true)
 }
 
 windows_build_hidapi() {
@@ -56,6 +62,7 @@ windows_build_gtest() {
 
 windows_dependencies() {
   scripts/deps windows
+  windows_find_wine
   [ -e "$prefix/.hidapi-$hidapi_version" ] || {
     echo "scripts/${0##*/}: building hidapi $hidapi_version"
     windows_build_hidapi
