@@ -122,8 +122,8 @@ int main(int argc, char** argv)
                          .limit = kGoalSeconds * 1e6,
                          .strict = true,
                          .unit = "us",
-                         .floor = floor ? FormatSeconds(*floor) + " (copying the two reports, " +
-                                              Ratio(*seconds / *floor) + " of it)"
+                         .floor = floor ? FormatSeconds(*floor) + " (copying the two reports; ours is " +
+                                              Ratio(*seconds / *floor) + " that)"
                                         : std::string(),
                          .note = share.data()});
     }

@@ -66,7 +66,10 @@ struct CharacterCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CharacterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FrameCharacters : public ::testing::TestWithParam<CharacterCase> {};
 

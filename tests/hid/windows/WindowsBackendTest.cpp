@@ -41,7 +41,10 @@ const WindowsOpenCase kWindowsOpenFailures[] = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const WindowsOpenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WindowsOpenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WindowsOpenFailure : public ::testing::TestWithParam<WindowsOpenCase> {};
 
