@@ -401,19 +401,19 @@ std::optional<bool> StartUp(const Options& options)
         return std::nullopt;
     }
     const double clickGoal = OnPlatform(options, 20e-3, 30e-3);
-    const bool met =
-        ovrin::bench::PrintGoals("start-up (" + options.platform + ")",
-                                 {Goal{.name = "start-up to the intro's first paint" + On(options),
-                                       .value = *intro / *dialog,
-                                       .limit = 1.2,
-                                       .ours = Ms(*intro),
-                                       .floor = Ms(*dialog) + " (a minimal Qt Widgets dialog's first paint)"},
-                                  Goal{.name = "click on Enter to the main window painted" + On(options),
-                                       .value = *click * 1e3,
-                                       .limit = clickGoal * 1e3,
-                                       .unit = "ms",
-                                       .floor = Ms(*second) + " (a running program's second minimal dialog; " +
-                                                Ms(*secondChinese) + " with the main window's Chinese captions)"}});
+    const bool met = ovrin::bench::PrintGoals(
+        "start-up (" + options.platform + ")",
+        {Goal{.name = "start-up to the intro's first paint" + On(options),
+              .value = *intro / *dialog,
+              .limit = 1.2,
+              .ours = Ms(*intro),
+              .floor = Ms(*dialog) + " (a minimal Qt Widgets dialog's first paint)"},
+         Goal{.name = "click on Enter to the main window painted" + On(options),
+              .value = *click * 1e3,
+              .limit = clickGoal * 1e3,
+              .unit = "ms",
+              .floor = Ms(*second) + " (a running program's second minimal dialog; " + Ms(*secondChinese) +
+                       " with the main window's Chinese captions)"}});
     std::printf("info click to main window / second minimal dialog: %.3fx; / the same with Chinese captions: %.3fx\n",
                 *click / *second, *click / *secondChinese);
     // Entering the intro the moment it has painted is no person's way: a figure, not a goal.
@@ -452,24 +452,24 @@ std::optional<bool> CommandLine(const Options& options)
     // The search waits its fixed pause before Get Version, as the window's does: a floor that
     // does no search waits it too, so the ratio is of like with like.
     const double pause = std::chrono::duration<double>(ovrin::ReaderLinkOptions{}.findPause).count();
-    const std::string pauseText =
-        std::to_string(std::chrono::milliseconds(ovrin::ReaderLinkOptions{}.findPause).count());
-    std::vector<Goal> goals = {Goal{.name = "ovrin-config --simulate default",
-                                    .value = defaultRun / (floor + pause),
-                                    .limit = 1.5,
-                                    .ours = Ms(defaultRun),
-                                    .floor = Ms(floor + pause) + " (the " + floorName + " " + Ms(floor) +
-                                             " + the search's " + pauseText + " ms pause)"},
-                               Goal{.name = "ovrin-config frame",
-                                    .value = frame / floor,
-                                    .limit = 1.5,
-                                    .ours = Ms(frame),
-                                    .floor = Ms(floor) + " (the " + floorName + ")"},
-                               Goal{.name = "Qt libraries in ovrin-config",
-                                    .value = static_cast<double>(qtLibraries),
-                                    .limit = 0,
-                                    .unit = "",
-                                    .note = qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}};
+    const std::string pauseText = std::to_string(std::chrono::milliseconds(ovrin::ReaderLinkOptions{}.findPause).count());
+    std::vector<Goal> goals = {
+        Goal{.name = "ovrin-config --simulate default",
+             .value = defaultRun / (floor + pause),
+             .limit = 1.5,
+             .ours = Ms(defaultRun),
+             .floor = Ms(floor + pause) + " (the " + floorName + " " + Ms(floor) + " + the search's " + pauseText +
+                      " ms pause)"},
+        Goal{.name = "ovrin-config frame",
+             .value = frame / floor,
+             .limit = 1.5,
+             .ours = Ms(frame),
+             .floor = Ms(floor) + " (the " + floorName + ")"},
+        Goal{.name = "Qt libraries in ovrin-config",
+             .value = static_cast<double>(qtLibraries),
+             .limit = 0,
+             .unit = "",
+             .note = qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}};
     if (results->contains("default-no-pause")) {
         const double noPause = *MedianOf(results->at("default-no-pause"), &RunResult::wall, false);
         goals.insert(goals.begin() + 1, Goal{.name = "... the same without the " + pauseText + " ms pause",
@@ -516,8 +516,8 @@ std::optional<bool> WineStartUp(const Options& options)
               .value = *intro / floor,
               .limit = 1.2,
               .ours = Ms(*intro),
-              .floor =
-                  Ms(floor) + " (the minimal dialog.exe's first paint" + (offscreen ? "" : ", showing 进入") + ")"}});
+              .floor = Ms(floor) + " (the minimal dialog.exe's first paint" + (offscreen ? "" : ", showing 进入") +
+                       ")"}});
     std::printf("info under Wine (%s): intro / plain minimal dialog %.3fx (%s); the dialog showing 进入 / plain "
                 "%.3fx; the plain dialog's whole run %s, most of it the loader's start\n",
                 options.platform.c_str(), *intro / *dialog, Ms(*dialog).c_str(), *enter / *dialog,
@@ -547,12 +547,11 @@ std::optional<bool> Memory(const Options& options)
         std::fprintf(stderr, "scripted run: a program did not print its spans\n");
         return std::nullopt;
     }
-    std::vector<Goal> goals = {
-        Goal{.name = "peak RSS of a scripted ovrin-setup run" + On(options),
-             .value = setup / chinese,
-             .limit = 1.3,
-             .ours = Mb(setup),
-             .floor = Mb(chinese) + " (a minimal dialog showing the main window's Chinese captions)"}};
+    std::vector<Goal> goals = {Goal{.name = "peak RSS of a scripted ovrin-setup run" + On(options),
+                                    .value = setup / chinese,
+                                    .limit = 1.3,
+                                    .ours = Mb(setup),
+                                    .floor = Mb(chinese) + " (a minimal dialog showing the main window's Chinese captions)"}};
     constexpr double kFrame = 1000.0 / 60;  // ms, at 60 Hz
     for (const std::string& name : SpanNames(script)) {
         if (name == "repaint") continue;
@@ -562,14 +561,14 @@ std::optional<bool> Memory(const Options& options)
         // A box may take one frame longer than the least any box takes on the platform; a switch
         // has one frame in all.
         const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
-        goals.push_back(
-            Goal{.name = (box ? "message box " : "language switch to ") + name +
-                         (box ? " shown and painted" : " and repaint") + On(options),
-                 .value = *span * 1e3,
-                 .limit = limit,
-                 .unit = "ms",
-                 .floor = box ? Ms(*boxFloor) + " (a minimal box on a running dialog; the goal is it + one frame)"
-                              : Ms(*repaint) + " (the window's repaint alone; the goal is one frame)"});
+        goals.push_back(Goal{
+            .name = (box ? "message box " : "language switch to ") + name + (box ? " shown and painted" : " and repaint") +
+                    On(options),
+            .value = *span * 1e3,
+            .limit = limit,
+            .unit = "ms",
+            .floor = box ? Ms(*boxFloor) + " (a minimal box on a running dialog; the goal is it + one frame)"
+                         : Ms(*repaint) + " (the window's repaint alone; the goal is one frame)"});
     }
     const bool met = ovrin::bench::PrintGoals("scripted run (" + options.platform + ")", goals);
     std::printf("info the plain minimal dialog: %s; ovrin-setup / it: %.3fx; with the Chinese captions / it: %.3fx\n",

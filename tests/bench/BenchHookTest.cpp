@@ -37,10 +37,7 @@ struct Moment {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const Moment& c, std::ostream* os)
-{
-    *os << c.exitAt;
-}
+void PrintTo(const Moment& c, std::ostream* os) { *os << c.exitAt; }
 
 class BenchHookMoment : public testing::TestWithParam<Moment> {};
 

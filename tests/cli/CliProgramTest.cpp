@@ -107,10 +107,7 @@ const std::vector<OutcomeCase> kOutcomes = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const OutcomeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
 
 class CliOutcome : public ::testing::TestWithParam<std::tuple<OutcomeCase, bool>> {};
 
@@ -285,10 +282,7 @@ const std::vector<FrameCase> kFrames = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const FrameCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class CliFrame : public ::testing::TestWithParam<FrameCase> {};
 
@@ -584,10 +578,7 @@ const std::vector<LocaleCase> kLocales = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const LocaleCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
 class CliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
@@ -658,10 +649,7 @@ const std::vector<BadCase> kBadCommandLines = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const BadCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CliBadCommandLine : public ::testing::TestWithParam<BadCase> {};
 

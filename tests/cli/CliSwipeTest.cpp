@@ -120,10 +120,7 @@ struct PipeCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const PipeCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
 
 class SwipeThroughAPipe : public ::testing::TestWithParam<PipeCase> {};
 

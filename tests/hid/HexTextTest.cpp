@@ -24,10 +24,7 @@ const std::vector<HexCase> kHexCases = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const HexCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
 
 class HexText : public ::testing::TestWithParam<HexCase> {};
 
@@ -55,10 +52,7 @@ const std::vector<BadHexCase> kBadHexCases = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const BadHexCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BadHexCase& c, std::ostream* os) { *os << c.name; }
 
 class BadHexText : public ::testing::TestWithParam<BadHexCase> {};
 

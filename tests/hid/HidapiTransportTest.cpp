@@ -116,10 +116,7 @@ const std::vector<OpenFailureCase> kOpenFailures = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const OpenFailureCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
 
 class HidapiOpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
 

@@ -156,10 +156,7 @@ const std::vector<LengthsCase> kLengthsCases = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const LengthsCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const LengthsCase& c, std::ostream* os) { *os << c.name; }
 
 class DescriptorItems : public ::testing::TestWithParam<LengthsCase> {};
 
@@ -212,10 +209,7 @@ const std::vector<MalformedCase> kMalformedCases = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const MalformedCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedDescriptor : public ::testing::TestWithParam<MalformedCase> {};
 

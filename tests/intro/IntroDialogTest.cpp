@@ -152,10 +152,7 @@ struct EndCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const EndCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 
 class IntroDialogEnds : public ::testing::TestWithParam<EndCase> {};
 

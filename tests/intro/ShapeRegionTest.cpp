@@ -118,10 +118,7 @@ struct BatchCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const BatchCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRegionBatches : public ::testing::TestWithParam<BatchCase> {};
 
@@ -157,10 +154,7 @@ struct KeyCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const KeyCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRegionKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -263,10 +257,7 @@ struct EqualCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const EqualCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const EqualCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRegionEqual : public ::testing::TestWithParam<EqualCase> {};
 

@@ -90,10 +90,7 @@ struct StartupCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const StartupCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
 
 class Startup : public ::testing::TestWithParam<StartupCase> {};
 

@@ -66,10 +66,7 @@ struct CharacterCase {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const CharacterCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameCharacters : public ::testing::TestWithParam<CharacterCase> {};
 

@@ -84,10 +84,7 @@ struct RoundTrip {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const RoundTrip& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
 
 class TestCardSwipe : public ::testing::TestWithParam<RoundTrip> {};
 
@@ -144,10 +141,7 @@ struct Typed {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const Typed& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const Typed& c, std::ostream* os) { *os << c.name; }
 
 class TypedSwipe : public ::testing::TestWithParam<Typed> {};
 

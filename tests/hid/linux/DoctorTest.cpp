@@ -221,10 +221,7 @@ const std::vector<DoctorCase> kCases = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const DoctorCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const DoctorCase& c, std::ostream* os) { *os << c.name; }
 
 class DoctorOnATree : public ::testing::TestWithParam<DoctorCase> {
 protected:

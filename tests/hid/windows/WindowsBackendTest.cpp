@@ -41,10 +41,7 @@ const WindowsOpenCase kWindowsOpenFailures[] = {
 };
 
 // A log names the case, not its bytes.
-void PrintTo(const WindowsOpenCase& c, std::ostream* os)
-{
-    *os << c.name;
-}
+void PrintTo(const WindowsOpenCase& c, std::ostream* os) { *os << c.name; }
 
 class WindowsOpenFailure : public ::testing::TestWithParam<WindowsOpenCase> {};
 
