@@ -16,8 +16,9 @@ struct Goal {
     bool strict = false;
     std::string unit = "x";  // "x" for a ratio of ours to the floor
     std::string ours{};      // our median, e.g. "412.00 ms"; for a ratio, the figure it divides
-    std::string floor{};     // the floor's median and what it is, e.g. "205.00 ms (a minimal dialog + the 200 ms pause)"
-    std::string note{};      // anything else the line should say
+    // The floor's median and what it is, e.g. "205.00 ms (a minimal dialog + the 200 ms pause)".
+    std::string floor{};
+    std::string note{};  // anything else the line should say
 
     bool Met() const { return strict ? value < limit : value <= limit; }
 };

@@ -451,8 +451,9 @@ std::optional<bool> CommandLine(const Options& options)
     const int qtLibraries = QtLibraryCount(options.config);
     // The search waits its fixed pause before Get Version, as the window's does: a floor that
     // does no search waits it too, so the ratio is of like with like.
-    const double pause = std::chrono::duration<double>(ovrin::ReaderLinkOptions{}.findPause).count();
-    const std::string pauseText = std::to_string(std::chrono::milliseconds(ovrin::ReaderLinkOptions{}.findPause).count());
+    const std::chrono::milliseconds findPause = ovrin::ReaderLinkOptions{}.findPause;
+    const double pause = std::chrono::duration<double>(findPause).count();
+    const std::string pauseText = std::to_string(findPause.count());
     std::vector<Goal> goals = {
         Goal{.name = "ovrin-config --simulate default",
              .value = defaultRun / (floor + pause),
@@ -551,7 +552,8 @@ std::optional<bool> Memory(const Options& options)
                                     .value = setup / chinese,
                                     .limit = 1.3,
                                     .ours = Mb(setup),
-                                    .floor = Mb(chinese) + " (a minimal dialog showing the main window's Chinese captions)"}};
+                                    .floor = Mb(chinese) +
+                                             " (a minimal dialog showing the main window's Chinese captions)"}};
     constexpr double kFrame = 1000.0 / 60;  // ms, at 60 Hz
     for (const std::string& name : SpanNames(script)) {
         if (name == "repaint") continue;
@@ -562,7 +564,8 @@ std::optional<bool> Memory(const Options& options)
         // has one frame in all.
         const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
         goals.push_back(Goal{
-            .name = (box ? "message box " : "language switch to ") + name + (box ? " shown and painted" : " and repaint") +
+            .name = (box ? "message box " + name + " shown and painted"
+                         : "language switch to " + name + " and repaint") +
                     On(options),
             .value = *span * 1e3,
             .limit = limit,

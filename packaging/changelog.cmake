@@ -8,7 +8,8 @@
 # notes the "- " items with further lines indented by two spaces. [Unreleased] is left out, but
 # for a package whose version is not the release's (version.cmake): the Debian changelog then
 # opens with an entry of that version holding the unreleased notes, for the distribution
-# UNRELEASED and dated the day of the build (SOURCE_DATE_EPOCH's, where it is set). The metadata's releases are the releases alone.
+# UNRELEASED and dated the day of the build (SOURCE_DATE_EPOCH's, where it is set). The
+# metadata's releases are the releases alone.
 foreach(var CHANGELOG VERSION PACKAGE MAINTAINER DEB_OUT)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "changelog.cmake: ${var} is not set")

@@ -252,12 +252,13 @@ TEST(ChangelogScript, PackageVersionSaysWhetherTheTreeIsARelease)
     const Case cases[] = {
         {"a note under Unreleased", "## [Unreleased]\n\n### Fixed\n- a fault\n\n## [2.0.0] - 2028-02-29\n- first\n",
          "2.0.0+dev"},
-        {"a note of several lines", "## [Unreleased]\n- a note\n  that goes on\n## [2.0.0] - 2028-02-29\n", "2.0.0+dev"},
+        {"a note of several lines", "## [Unreleased]\n- a note\n  that goes on\n## [2.0.0] - 2028-02-29\n",
+         "2.0.0+dev"},
         {"Unreleased with empty sections", "## [Unreleased]\n\n### Added\n\n## [2.0.0] - 2028-02-29\n- first\n",
          "2.0.0"},
         {"no Unreleased heading", "# Changelog\n\n## [2.0.0] - 2028-02-29\n\n### Added\n- first\n", "2.0.0"},
-        {"notes under releases only", "## [Unreleased]\n\n## [2.0.0] - 2028-02-29\n- first\n## [1.0.0] - 2027-01-01\n- x\n",
-         "2.0.0"},
+        {"notes under releases only",
+         "## [Unreleased]\n\n## [2.0.0] - 2028-02-29\n- first\n## [1.0.0] - 2027-01-01\n- x\n", "2.0.0"},
         {"an indented dash is no note", "## [Unreleased]\n  - not a note\n## [2.0.0] - 2028-02-29\n", "2.0.0"},
     };
     int n = 0;
@@ -276,7 +277,8 @@ TEST(ChangelogScript, PackageVersionSaysWhetherTheTreeIsARelease)
     // The build carries what the rule says of this tree.
     const ProcessResult own =
         RunProgram({OVRIN_CMAKE_COMMAND, "-DCHANGELOG=" + std::string(kSourceDir) + "/CHANGELOG.md",
-                    "-DVERSION=" + std::string(kProjectVersion), "-P", std::string(kSourceDir) + "/packaging/version.cmake"},
+                    "-DVERSION=" + std::string(kProjectVersion), "-P",
+                    std::string(kSourceDir) + "/packaging/version.cmake"},
                    scratch.Path());
     EXPECT_EQ(own.out, std::string(kPackageVersion) + "\n");
 
