@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -29,33 +30,39 @@
 namespace ovrin::test {
 namespace {
 
-// How wide a one-line label's text is drawn: from its first to its last column with ink, inside
-// its frame.
-int InkWidth(QLabel& label)
+// Where a one-line label's text has ink, inside its frame, in an image of the label.
+QRect Ink(const QImage& image, const QRect& inside, const QColor& background)
 {
-    const QImage image = label.grab().toImage();
-    const QRect inside = label.contentsRect();
-    const int background = qGray(label.palette().color(QPalette::Window).rgb());
-    int left = image.width();
-    int right = -1;
+    QRect ink;
     for (int y = inside.top(); y <= inside.bottom(); ++y) {
         for (int x = inside.left(); x <= inside.right(); ++x) {
-            if (std::abs(qGray(image.pixel(x, y)) - background) > 80) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+            if (std::abs(qGray(image.pixel(x, y)) - qGray(background.rgb())) > 80) ink |= QRect(x, y, 1, 1);
         }
     }
-    return right < left ? 0 : right - left + 1;
+    return ink;
 }
 
-// A label's one-line text is drawn in the face its font names: as wide as that font's ink of the
-// text. Another face (a monospaced fallback) is wider or narrower by far more.
+// A label's one-line text is drawn in the face its font names: its ink is as wide and as high as
+// that font's ink of the text. Another face (a monospaced fallback, the application's face in
+// place of the About box's own) is wider, narrower, higher or lower.
 void ExpectDrawnInItsFont(QLabel& label, const char* where)
 {
-    const int expected = QFontMetrics(label.font()).tightBoundingRect(label.text()).width();
-    const int ink = InkWidth(label);
-    EXPECT_NEAR(ink, expected, 3) << where << ": \"" << label.text().toStdString() << "\"";
+    const QImage drawn = label.grab().toImage();
+    QImage expected(drawn.size(), QImage::Format_RGB32);
+    const QColor background = label.palette().color(QPalette::Window);
+    expected.fill(background);
+    {
+        QPainter painter(&expected);
+        painter.setFont(label.font());
+        painter.setPen(label.palette().color(QPalette::WindowText));
+        painter.drawText(label.contentsRect(), static_cast<int>(label.alignment()), label.text());
+    }
+    const QRect ink = Ink(drawn, label.contentsRect(), background);
+    const QRect wanted = Ink(expected, label.contentsRect(), background);
+    const std::string text = label.text().toStdString();
+    // The label's indent may move it; the font alone makes its size.
+    EXPECT_NEAR(ink.width(), wanted.width(), 1) << where << ": \"" << text << "\"";
+    EXPECT_NEAR(ink.height(), wanted.height(), 1) << where << ": \"" << text << "\"";
 }
 
 std::string Family(const QWidget& widget)
@@ -74,11 +81,20 @@ void CheckNextModal(const std::function<void(QWidget&)>& check)
 
 class WindowFontsTest : public SetupDialogTest, public ::testing::WithParamInterface<bool> {
 protected:
+    // As the program runs: the application's font installed before the windows are made.
     void SetUp() override
     {
+        m_applicationFont = QApplication::font();
+        InstallApplicationFont();
         SetupDialogTest::SetUp();
         if (GetParam()) Click(ctl::kEnglish);
     }
+    void TearDown() override
+    {
+        m_dialog.reset();
+        QApplication::setFont(m_applicationFont);
+    }
+    QFont m_applicationFont;
     const char* LanguageName() const { return GetParam() ? "English" : "Chinese"; }
 };
 
@@ -107,6 +123,35 @@ TEST_P(WindowFontsTest, AboutBoxDrawsInItsTemplateFace)
     EXPECT_TRUE(seen) << LanguageName();
 }
 
+// Waits, inside the swipe window's modal loop, for the simulated swipe's result.
+bool WaitForResult(CSwipeDialog& swipe)
+{
+    for (int i = 0; i < 300 && swipe.State() != SwipeState::Result; ++i) QTest::qWait(10);
+    return swipe.State() == SwipeState::Result;
+}
+
+// A window opened after the swipe window has listened keeps its face too.
+TEST_P(WindowFontsTest, AboutBoxKeepsItsFaceAfterTheSwipeWindowListened)
+{
+    CheckNextModal([](QWidget& modal) {
+        auto* swipe = qobject_cast<CSwipeDialog*>(&modal);
+        ASSERT_NE(swipe, nullptr);
+        swipe->OnSimulate();
+        ASSERT_TRUE(WaitForResult(*swipe));
+    });
+    Click(ctl::kSwipeCheck);
+    bool seen = false;
+    CheckNextModal([&](QWidget& modal) {
+        for (QLabel* label : modal.findChildren<QLabel*>()) {
+            if (label->text().isEmpty()) continue;
+            ExpectDrawnInItsFont(*label, "About, after the swipe window");
+            seen = true;
+        }
+    });
+    m_dialog->OnSysCommand(IDM_ABOUTBOX);
+    EXPECT_TRUE(seen) << LanguageName();
+}
+
 // A message box owned by the main window draws in the main window's face.
 TEST_P(WindowFontsTest, MessageBoxDrawsInTheWindowsFace)
 {
@@ -123,13 +168,6 @@ TEST_P(WindowFontsTest, MessageBoxDrawsInTheWindowsFace)
     ShowQtMessageBox(*m_dialog, GetParam() ? QStringLiteral("Detect device OK,ver100") : QStringLiteral("设备已连接,ver100"),
                      QStringLiteral("Information"), MessageIcon::Information);
     EXPECT_TRUE(seen) << LanguageName();
-}
-
-// Waits, inside the swipe window's modal loop, for the simulated swipe's result.
-bool WaitForResult(CSwipeDialog& swipe)
-{
-    for (int i = 0; i < 300 && swipe.State() != SwipeState::Result; ++i) QTest::qWait(10);
-    return swipe.State() == SwipeState::Result;
 }
 
 // Every text of the swipe window is as high as it wraps to, and none reaches into the next.
@@ -170,8 +208,16 @@ TEST_P(WindowFontsTest, SwipeWindowDrawsInTheWindowsFaceAndCutsNoText)
         ASSERT_NE(swipe, nullptr);
         ExpectNoTextCut(*swipe, "ready");
         ExpectDrawnInItsFont(*swipe->findChild<QLabel*>(QString::number(ctl::kSwipeState)), "state line");
+        swipe->OnStart();
+        // No style sheet while it listens: a sheet's styling once used left the program's later
+        // windows (the About box) drawn in the application's face instead of their own.
+        for (const QWidget* widget : swipe->findChildren<QWidget*>()) {
+            EXPECT_TRUE(widget->styleSheet().isEmpty()) << widget->objectName().toStdString();
+        }
+        EXPECT_TRUE(swipe->Capture().IsHighlighted());
         swipe->OnSimulate();
         ASSERT_TRUE(WaitForResult(*swipe));
+        EXPECT_FALSE(swipe->Capture().IsHighlighted());
         ExpectNoTextCut(*swipe, "result");
         for (const QLabel* label : swipe->findChildren<QLabel*>()) {
             const int id = label->objectName().toInt();
