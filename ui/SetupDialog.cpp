@@ -162,10 +162,11 @@ void CSetupDialog::CreateControls()
     // window the main window owns (About, the swipe check, message boxes, menus), and a style
     // sheet's styling draws their texts in the application's font instead of their own.
     const std::optional<QColor> darkFrame = DarkPaletteFrame(palette());
-    const QString groupSheet = QStringLiteral("QGroupBox { border: 1px solid %3; border-radius: 2px;"
-                                              " margin-top: %1px; }"
-                                              "QGroupBox::title { subcontrol-origin: margin;"
-                                              " subcontrol-position: top left; left: %2px; padding: 0px 2px; }")
+    const QString groupSheet = QStringLiteral(
+                                   "QGroupBox { border: 1px solid %3; border-radius: 2px;"
+                                   " margin-top: %1px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin;"
+                                   " subcontrol-position: top left; left: %2px; padding: 0px 2px; }")
                                    .arg(GroupCaptionMiddle())
                                    .arg(m_base.x)
                                    .arg(darkFrame ? darkFrame->name() : QStringLiteral("palette(mid)"));

@@ -63,7 +63,8 @@ void CSwipeCapture::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (m_highlighted) {
         constexpr int kBorder = 2;
-        painter.setPen(QPen(palette().color(QPalette::Highlight), kBorder, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setPen(
+            QPen(palette().color(QPalette::Highlight), kBorder, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(rect()).adjusted(kBorder / 2.0, kBorder / 2.0, -kBorder / 2.0, -kBorder / 2.0));
     }

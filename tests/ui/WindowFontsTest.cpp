@@ -165,7 +165,8 @@ TEST_P(WindowFontsTest, MessageBoxDrawsInTheWindowsFace)
         EXPECT_EQ(Family(*qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)), face);
         seen = true;
     });
-    ShowQtMessageBox(*m_dialog, GetParam() ? QStringLiteral("Detect device OK,ver100") : QStringLiteral("设备已连接,ver100"),
+    ShowQtMessageBox(*m_dialog,
+                     GetParam() ? QStringLiteral("Detect device OK,ver100") : QStringLiteral("设备已连接,ver100"),
                      QStringLiteral("Information"), MessageIcon::Information);
     EXPECT_TRUE(seen) << LanguageName();
 }
@@ -181,8 +182,7 @@ void ExpectNoTextCut(const CSwipeDialog& swipe, const char* when)
         const auto* label = qobject_cast<const QLabel*>(widget);
         if (label != nullptr && label->text().isEmpty()) continue;
         if (label != nullptr) {
-            const int needed =
-                label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+            const int needed = label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height();
             EXPECT_GE(label->height(), needed) << when << ", " << control.id << ": " << label->text().toStdString();
         }
         stacked.push_back(widget);
