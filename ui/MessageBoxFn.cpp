@@ -3,6 +3,7 @@
 
 #include <QMessageBox>
 
+#include "ui/BoxFace.h"
 #include "ui/MessageBoxWidth.h"
 
 namespace ovrin {
@@ -12,9 +13,7 @@ void ShowQtMessageBox(QWidget& owner, const QString& text, const QString& title,
     const QMessageBox::Icon boxIcon =
         icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
     QMessageBox box(boxIcon, title, text, QMessageBox::Ok, &owner);
-    // A window takes no font from its owner: without this the box is drawn in the system's
-    // default face, a monospaced one on a minimal install.
-    box.setFont(owner.font());
+    SetBoxFace(box, owner);
     // A box may show the reader's own text, such as its version: never read it as markup.
     box.setTextFormat(Qt::PlainText);
     WidenForTitle(box);

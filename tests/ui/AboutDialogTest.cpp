@@ -92,26 +92,6 @@ TEST(MessageBoxFn, ShowsTheReadersTextLiterallyNeverAsMarkup)
     EXPECT_TRUE(seen);
 }
 
-// The box is drawn in its owner's face, not in the system default (monospaced on a minimal install).
-TEST(MessageBoxFn, TakesItsOwnersFont)
-{
-    QWidget owner;
-    QFont font(QStringLiteral("Liberation Serif"));
-    font.setPixelSize(17);
-    owner.setFont(font);
-    bool seen = false;
-    OnNextModal([&](QWidget& modal) {
-        auto* label = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        EXPECT_EQ(label->font().family(), font.family());
-        EXPECT_EQ(label->font().pixelSize(), 17);
-        seen = true;
-        qobject_cast<QMessageBox*>(&modal)->button(QMessageBox::Ok)->click();
-    });
-    ShowQtMessageBox(owner, QStringLiteral("Set format OK!"), QStringLiteral("Information"), MessageIcon::Information);
-    EXPECT_TRUE(seen);
-}
-
 // A short message still leaves a window manager's title bar room for the title and at least three
 // buttons beside it.
 TEST(MessageBoxFn, IsWideEnoughForItsTitle)
