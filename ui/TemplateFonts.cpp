@@ -1,11 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "ui/TemplateFonts.h"
 
-#include <QApplication>
 #include <QString>
 #include <QStringList>
-
-#include "ui/SetupTemplate.h"
 
 namespace ovrin {
 
@@ -29,12 +26,6 @@ QFont TemplateFont(std::string_view face, int points)
     QFont font(QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size())));
     font.setPixelSize((points * 96 + 36) / 72);
     return font;
-}
-
-void InstallApplicationFont()
-{
-    InstallFontSubstitutions();
-    QApplication::setFont(TemplateFont(kSetupFace, kSetupPoints));
 }
 
 }  // namespace ovrin

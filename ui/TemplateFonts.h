@@ -23,7 +23,8 @@ QFont TemplateFont(std::string_view face, int points);
 // its own (message boxes, menus, tooltips, the dialogs and menus Qt makes) shows in it rather than
 // in fontconfig's default face, a monospaced one where only the package's fonts are installed.
 // Windows with a template face of their own (the About box, the intro) keep it. Call once, after
-// the QApplication is made.
+// the QApplication is made. Windows' own faces are no fallback: there the system's message and
+// menu faces stay (linux/ and windows/FontSubstitutions.cpp).
 void InstallApplicationFont();
 
 }  // namespace ovrin

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
-// Every window the main window opens draws its texts in the face it is given: the main window's,
-// or the About box's own template face; and the swipe check's texts stand at their wrapped height.
-// What a text is drawn in is measured from its pixels: a style sheet on an owner can draw a window's
-// texts in another face than the one its font names, which asking the font alone does not show.
+// Linux: every window the main window opens draws its texts in the face it is given, the main
+// window's or the About box's own template face, and the swipe check's texts stand at their
+// wrapped height. What a text is drawn in is measured from its pixels: a style sheet on an owner
+// can draw a window's texts in another face than the one its font names, which asking the font
+// alone does not show.
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
