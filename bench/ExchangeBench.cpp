@@ -87,6 +87,13 @@ void CopyReports(benchmark::State& state)
     }
 }
 
+std::string Ratio(double ratio)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%.0fx", ratio);
+    return text.data();
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -109,11 +116,16 @@ int main(int argc, char** argv)
         std::array<char, 64> share{};
         std::snprintf(share.data(), share.size(), "%.3f%% of the 2 ms a real reader's wire takes",
                       *seconds / kWireSeconds * 100);
-        goals.push_back({name + " per command", *seconds * 1e6, kGoalSeconds * 1e6, true, "us", share.data()});
-        if (floor) {
-            std::printf("info %s / copying the reports: %.0fx (%s vs %s)\n", name.c_str(), *seconds / *floor,
-                        FormatSeconds(*seconds).c_str(), FormatSeconds(*floor).c_str());
-        }
+        // The goal is absolute: the floor, two copies of a report, is shown for scale.
+        goals.push_back({.name = name + " per command",
+                         .value = *seconds * 1e6,
+                         .limit = kGoalSeconds * 1e6,
+                         .strict = true,
+                         .unit = "us",
+                         .floor = floor ? FormatSeconds(*floor) + " (copying the two reports; ours is " +
+                                              Ratio(*seconds / *floor) + " that)"
+                                        : std::string(),
+                         .note = share.data()});
     }
     const bool met = ovrin::bench::PrintGoals("exchange", goals);
     return reporter.AnyError() ? 2 : (met ? 0 : 1);

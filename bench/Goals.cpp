@@ -1,25 +1,53 @@
 // SPDX-License-Identifier: MIT
 #include "bench/Goals.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace ovrin::bench {
 
+namespace {
+
+std::string Number(const char* format, double value)
+{
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), format, value);
+    return text.data();
+}
+
+}  // namespace
+
+std::string GoalLine(const Goal& goal)
+{
+    const bool ratio = goal.unit == "x";
+    std::string line = goal.Met() ? "GOAL met     " : "GOAL MISSED  ";
+    line += goal.name + ": ";
+    // A ratio names what it divides; an absolute figure is its own value.
+    if (ratio) {
+        line += goal.ours.empty() ? Number("%.2f", goal.value) + "x" : goal.ours;
+    } else {
+        line += Number(goal.unit.empty() ? "%g" : "%.2f", goal.value);
+        if (!goal.unit.empty()) line += " " + goal.unit;
+    }
+    if (!goal.floor.empty()) line += ", floor " + goal.floor;
+    if (ratio && !goal.ours.empty()) line += ", " + Number("%.2f", goal.value) + "x";
+    line += std::string(", goal ") + (goal.strict ? "< " : "<= ") + Number("%.4g", goal.limit);
+    if (ratio) {
+        line += "x";
+    } else if (!goal.unit.empty()) {
+        line += " " + goal.unit;
+    }
+    if (!goal.note.empty()) line += " (" + goal.note + ")";
+    return line;
+}
+
 bool PrintGoals(const std::string& title, const std::vector<Goal>& goals)
 {
-    std::size_t width = 0;
-    for (const Goal& goal : goals) width = std::max(width, goal.name.size());
-    const int nameWidth = static_cast<int>(width);
-
     std::printf("\n== %s ==\n", title.c_str());
     bool all = true;
     for (const Goal& goal : goals) {
         all = all && goal.Met();
-        const char* relation = goal.strict ? "<" : "<=";
-        std::printf("GOAL %-*s %9.3f%-2s  goal %s %g%s  %-6s  (%s)\n", nameWidth, goal.name.c_str(), goal.value,
-                    goal.unit.c_str(), relation, goal.limit, goal.unit.c_str(), goal.Met() ? "met" : "MISSED",
-                    goal.basis.c_str());
+        std::printf("%s\n", GoalLine(goal).c_str());
     }
     std::fflush(stdout);
     return all;

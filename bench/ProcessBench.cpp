@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "bench/Goals.h"
+#include "reader/ReaderLink.h"
 
 extern char** environ;
 
@@ -102,6 +104,31 @@ std::vector<char*> CStrings(std::vector<std::string>& strings)
     return pointers;
 }
 
+// Where the programs' standard error goes: one file for the whole run, made afresh each time.
+std::string ErrorFile()
+{
+    const char* tmp = std::getenv("TMPDIR");
+    return std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/ovrin-bench-" + std::to_string(::getpid()) +
+           ".stderr";
+}
+
+// The last lines of a file, each indented, for the report of a failed run.
+std::string LastLines(const std::string& path, std::size_t count)
+{
+    std::vector<std::string> lines;
+    if (FILE* file = std::fopen(path.c_str(), "r")) {
+        std::array<char, 1024> line{};
+        while (std::fgets(line.data(), static_cast<int>(line.size()), file) != nullptr) {
+            lines.emplace_back(line.data());
+            if (lines.size() > count) lines.erase(lines.begin());
+        }
+        std::fclose(file);
+    }
+    std::string text;
+    for (const std::string& line : lines) text += "    " + line + (line.ends_with('\n') ? "" : "\n");
+    return text.empty() ? "    (it wrote nothing to standard error)\n" : text;
+}
+
 std::optional<RunResult> RunOnce(const Launch& launch)
 {
     std::array<int, 2> ends{};
@@ -116,7 +143,9 @@ std::optional<RunResult> RunOnce(const Launch& launch)
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, writeEnd.Get(), 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // Standard error goes to a file, read only when the run fails.
+    const std::string errors = ErrorFile();
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
     std::vector<std::string> args = launch.argv;
     std::vector<std::string> env = Environment(launch.env);
@@ -155,8 +184,13 @@ std::optional<RunResult> RunOnce(const Launch& launch)
     const Clock::time_point end = Clock::now();
 
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "%s: ended with status %d\n", launch.label.c_str(),
-                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        if (WIFEXITED(status)) {
+            std::fprintf(stderr, "%s: ended with status %d\n", launch.label.c_str(), WEXITSTATUS(status));
+        } else {
+            std::fprintf(stderr, "%s: ended by signal %d (%s)\n", launch.label.c_str(), WTERMSIG(status),
+                         strsignal(WTERMSIG(status)));
+        }
+        std::fprintf(stderr, "%s", LastLines(errors, 10).c_str());
         return std::nullopt;
     }
     RunResult result;
@@ -313,6 +347,12 @@ std::string Platform(const Options& options)
     return "QT_QPA_PLATFORM=" + options.platform;
 }
 
+// The goals' names say the platform, as the summary lists them without their titles.
+std::string On(const Options& options)
+{
+    return " (" + options.platform + ")";
+}
+
 // What a goal of the window allows on the platform: a display server's round trips cost more.
 double OnPlatform(const Options& options, double offscreen, double xcb)
 {
@@ -352,7 +392,7 @@ std::optional<bool> StartUp(const Options& options)
     const auto intro = MedianOf(results->at("setup-intro"), &RunResult::toMark, true);
     const auto main = MedianOf(results->at("setup-main"), &RunResult::toMark, true);
     const auto dialog = MedianOf(results->at("dialog"), &RunResult::toMark, true);
-    const auto chinese = MedianOf(results->at("dialog-enter"), &RunResult::toMark, true);
+    const auto chinese = MedianOf(results->at("dialog-chinese"), &RunResult::toMark, true);
     const auto click = MedianSpan(results->at("setup-enter"), "click-to-main");
     const auto second = MedianSpan(results->at("dialog-second"), "click-to-second");
     const auto secondChinese = MedianSpan(results->at("dialog-second-chinese"), "click-to-second");
@@ -363,11 +403,17 @@ std::optional<bool> StartUp(const Options& options)
     const double clickGoal = OnPlatform(options, 20e-3, 30e-3);
     const bool met = ovrin::bench::PrintGoals(
         "start-up (" + options.platform + ")",
-        {Goal{"intro first paint / minimal dialog", *intro / *dialog, 1.2, false, "x",
-              Ms(*intro) + " vs " + Ms(*dialog)},
-         Goal{"click on Enter to main window painted", *click * 1e3, clickGoal * 1e3, false, "ms",
-              "floor: a running program's second minimal dialog " + Ms(*second) + ", " + Ms(*secondChinese) +
-                  " with the Chinese captions"}});
+        {Goal{.name = "start-up to the intro's first paint" + On(options),
+              .value = *intro / *dialog,
+              .limit = 1.2,
+              .ours = Ms(*intro),
+              .floor = Ms(*dialog) + " (a minimal Qt Widgets dialog's first paint)"},
+         Goal{.name = "click on Enter to the main window painted" + On(options),
+              .value = *click * 1e3,
+              .limit = clickGoal * 1e3,
+              .unit = "ms",
+              .floor = Ms(*second) + " (a running program's second minimal dialog; " + Ms(*secondChinese) +
+                       " with the main window's Chinese captions)"}});
     std::printf("info click to main window / second minimal dialog: %.3fx; / the same with Chinese captions: %.3fx\n",
                 *click / *second, *click / *secondChinese);
     // Entering the intro the moment it has painted is no person's way: a figure, not a goal.
@@ -399,20 +445,39 @@ std::optional<bool> CommandLine(const Options& options)
     // The bare program is the honest floor; without it, the one linking our libraries stands in.
     const bool bare = results->contains("bare");
     const double floor = bare ? *MedianOf(results->at("bare"), &RunResult::wall, false) : ownFloor;
-    const std::string floorName = bare ? "bare hidapi program" : "floor";
+    const std::string floorName = bare ? "bare hidapi program" : "program linking our libraries";
     const double defaultRun = *MedianOf(results->at("default"), &RunResult::wall, false);
     const double frame = *MedianOf(results->at("frame"), &RunResult::wall, false);
     const int qtLibraries = QtLibraryCount(options.config);
+    // The search waits its fixed pause before Get Version, as the window's does: a floor that
+    // does no search waits it too, so the ratio is of like with like.
+    const std::chrono::milliseconds findPause = ovrin::ReaderLinkOptions{}.findPause;
+    const double pause = std::chrono::duration<double>(findPause).count();
+    const std::string pauseText = std::to_string(findPause.count());
     std::vector<Goal> goals = {
-        Goal{"ovrin-config --simulate default / " + floorName, defaultRun / floor, 1.5, false, "x",
-             Ms(defaultRun) + " vs " + Ms(floor) + "; the search's fixed 200 ms pause included"},
-        Goal{"ovrin-config frame / " + floorName, frame / floor, 1.5, false, "x", Ms(frame) + " vs " + Ms(floor)},
-        Goal{"ovrin-config Qt libraries", static_cast<double>(qtLibraries), 0, false, "",
-             qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}};
+        Goal{.name = "ovrin-config --simulate default",
+             .value = defaultRun / (floor + pause),
+             .limit = 1.5,
+             .ours = Ms(defaultRun),
+             .floor = Ms(floor + pause) + " (the " + floorName + " " + Ms(floor) + " + the search's " + pauseText +
+                      " ms pause)"},
+        Goal{.name = "ovrin-config frame",
+             .value = frame / floor,
+             .limit = 1.5,
+             .ours = Ms(frame),
+             .floor = Ms(floor) + " (the " + floorName + ")"},
+        Goal{.name = "Qt libraries in ovrin-config",
+             .value = static_cast<double>(qtLibraries),
+             .limit = 0,
+             .unit = "",
+             .note = qtLibraries < 0 ? "ldd failed" : "as ldd lists them"}};
     if (results->contains("default-no-pause")) {
         const double noPause = *MedianOf(results->at("default-no-pause"), &RunResult::wall, false);
-        goals.insert(goals.begin() + 1, Goal{"... the same without the 200 ms pause / " + floorName, noPause / floor,
-                                             1.5, false, "x", Ms(noPause) + " vs " + Ms(floor)});
+        goals.insert(goals.begin() + 1, Goal{.name = "... the same without the " + pauseText + " ms pause",
+                                             .value = noPause / floor,
+                                             .limit = 1.5,
+                                             .ours = Ms(noPause),
+                                             .floor = Ms(floor) + " (the " + floorName + ")"});
     }
     const bool met = ovrin::bench::PrintGoals("command line", goals);
     std::printf("info the program linking our libraries and exiting: %s, %.3fx the bare one; frame / it: %.3fx\n",
@@ -448,8 +513,12 @@ std::optional<bool> WineStartUp(const Options& options)
     const double floor = offscreen ? *dialog : *enter;
     const bool met = ovrin::bench::PrintGoals(
         "start-up under Wine (" + options.platform + ")",
-        {Goal{std::string("ovrin-setup.exe intro first paint / minimal dialog.exe") + (offscreen ? "" : " showing 进入"),
-              *intro / floor, 1.2, false, "x", Ms(*intro) + " vs " + Ms(floor)}});
+        {Goal{.name = "ovrin-setup.exe start-up to the intro's first paint under Wine" + On(options),
+              .value = *intro / floor,
+              .limit = 1.2,
+              .ours = Ms(*intro),
+              .floor = Ms(floor) + " (the minimal dialog.exe's first paint" + (offscreen ? "" : ", showing 进入") +
+                       ")"}});
     std::printf("info under Wine (%s): intro / plain minimal dialog %.3fx (%s); the dialog showing 进入 / plain "
                 "%.3fx; the plain dialog's whole run %s, most of it the loader's start\n",
                 options.platform.c_str(), *intro / *dialog, Ms(*dialog).c_str(), *enter / *dialog,
@@ -479,8 +548,12 @@ std::optional<bool> Memory(const Options& options)
         std::fprintf(stderr, "scripted run: a program did not print its spans\n");
         return std::nullopt;
     }
-    std::vector<Goal> goals = {Goal{"peak RSS, scripted ovrin-setup / minimal dialog with its Chinese captions",
-                                    setup / chinese, 1.3, false, "x", Mb(setup) + " vs " + Mb(chinese)}};
+    std::vector<Goal> goals = {Goal{.name = "peak RSS of a scripted ovrin-setup run" + On(options),
+                                    .value = setup / chinese,
+                                    .limit = 1.3,
+                                    .ours = Mb(setup),
+                                    .floor = Mb(chinese) +
+                                             " (a minimal dialog showing the main window's Chinese captions)"}};
     constexpr double kFrame = 1000.0 / 60;  // ms, at 60 Hz
     for (const std::string& name : SpanNames(script)) {
         if (name == "repaint") continue;
@@ -490,11 +563,15 @@ std::optional<bool> Memory(const Options& options)
         // A box may take one frame longer than the least any box takes on the platform; a switch
         // has one frame in all.
         const double limit = box ? *boxFloor * 1e3 + kFrame : kFrame;
-        goals.push_back(
-            Goal{(box ? "message box " : "language switch to ") + name + (box ? " show-and-paint" : " and repaint"),
-                 *span * 1e3, limit, false, "ms",
-                 box ? "floor: a minimal box on a running dialog " + Ms(*boxFloor) + ", plus one frame"
-                     : "floor: the window's repaint alone " + Ms(*repaint)});
+        goals.push_back(Goal{
+            .name = (box ? "message box " + name + " shown and painted"
+                         : "language switch to " + name + " and repaint") +
+                    On(options),
+            .value = *span * 1e3,
+            .limit = limit,
+            .unit = "ms",
+            .floor = box ? Ms(*boxFloor) + " (a minimal box on a running dialog; the goal is it + one frame)"
+                         : Ms(*repaint) + " (the window's repaint alone; the goal is one frame)"});
     }
     const bool met = ovrin::bench::PrintGoals("scripted run (" + options.platform + ")", goals);
     std::printf("info the plain minimal dialog: %s; ovrin-setup / it: %.3fx; with the Chinese captions / it: %.3fx\n",
@@ -524,11 +601,16 @@ int main(int argc, char** argv)
             ? std::vector<Section>{{"startup", &StartUp}, {"cli", &CommandLine}, {"memory", &Memory}}
             : std::vector<Section>{{"startup", &WineStartUp}};
     bool met = true;
+    bool ran = true;
     for (const auto& [name, run] : sections) {
         if (!Wanted(*options, name)) continue;
         const std::optional<bool> sectionMet = run(*options);
-        if (!sectionMet) return 2;
+        if (!sectionMet) {
+            ran = false;
+            break;
+        }
         met = *sectionMet && met;
     }
-    return met ? 0 : 1;
+    std::remove(ErrorFile().c_str());
+    return !ran ? 2 : (met ? 0 : 1);
 }

@@ -149,10 +149,17 @@ int main(int argc, char** argv)
         std::string name("region ");
         name += SizeName(size);
         if (size == kShipped) name += " (shipped)";
-        goals.push_back({name + " ours / pixel pass", *ours / *floor, 1.1, false, "x",
-                         FormatSeconds(*ours) + " vs " + FormatSeconds(*floor)});
-        goals.push_back({name + " ours / Qt's way", *ours / *qt, 1.0, true, "x",
-                         FormatSeconds(*ours) + " vs " + FormatSeconds(*qt)});
+        goals.push_back({.name = name + " against a pixel pass",
+                         .value = *ours / *floor,
+                         .limit = 1.1,
+                         .ours = FormatSeconds(*ours),
+                         .floor = FormatSeconds(*floor) + " (one plain pass over the pixels)"});
+        goals.push_back({.name = name + " against Qt's way",
+                         .value = *ours / *qt,
+                         .limit = 1.0,
+                         .strict = true,
+                         .ours = FormatSeconds(*ours),
+                         .floor = FormatSeconds(*qt) + " (a QRegion from a QBitmap mask of the key colour)"});
     }
     const bool met = ovrin::bench::PrintGoals("region scan", goals);
     return reporter.AnyError() ? 2 : (met ? 0 : 1);

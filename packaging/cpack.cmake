@@ -1,10 +1,11 @@
 # SPDX-License-Identifier: MIT
-# `cpack` in the build directory makes ovrin-setup_<version>_<arch>.deb from the install tree.
+# `cpack` in the build directory makes ovrin-setup_<version>_<arch>.deb from the install tree:
+# 1.0.0 for a release, 1.0.0+dev for a tree with unreleased notes (packaging/version.cmake).
 # Library dependencies come from dpkg-shlibdeps (dpkg-dev), so they match what the programs link.
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ovrin-setup)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${OVRIN_PACKAGE_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 # Debian wants the lines of the long description under 80 characters.
 string(CONCAT CPACK_PACKAGE_DESCRIPTION

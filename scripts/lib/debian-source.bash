@@ -7,9 +7,10 @@
 # touched and no root is needed. apt checks the Sources index against the archive's signed
 # Release file; the .dsc is then checked against the pinned SHA-256 before anything of it is
 # unpacked, and dpkg-source checks the tarballs against the .dsc. dpkg-source also tries the
-# uploader's signature on the .dsc, whose key is not on the machine: that attempt only prints
-# "Can't check signature: No public key", so its output goes to DIR/NAME.log, and the pin is
-# what vouches for the file.
+# uploader's signature on the .dsc, whose key is not on the machine (it is in Debian's
+# debian-keyring, which is not installed): that attempt only prints gpgv's "Can't check
+# signature: No public key", so its output goes to DIR/NAME.log, and the pin is what vouches for
+# the file. One line says so.
 
 debian_source() {
   local name=$1 version=$2 sha256=$3 dir=$4
@@ -44,8 +45,10 @@ debian_source() {
     cat "$log" >&2
     return 1
   fi
-  echo "scripts/${0##*/}: $name $version unpacked; its .dsc matches the pinned SHA-256 (the uploader's" \
-    "signature is not checked here: no key for it on this machine)"
+  # One quiet line for what was checked and what was not, in place of dpkg-source's gpgv lines.
+  echo "scripts/${0##*/}: source $name $version unpacked: its .dsc matches the pinned SHA-256 and the" \
+    "archive's signed index, its tarballs the .dsc; the uploader's own signature on the .dsc is not" \
+    "checked (no Debian developers' keyring here; its gpgv lines are in $log)"
   # dpkg-source leaves a copy of the tarballs beside the unpacked tree.
   rm -rf "$src" "$apt" "$dir/${name}_"*
 }

@@ -36,6 +36,9 @@ struct Moment {
     std::vector<std::string> spans;  // the names of the spans printed before the timestamp
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const Moment& c, std::ostream* os) { *os << c.exitAt; }
+
 class BenchHookMoment : public testing::TestWithParam<Moment> {};
 
 TEST_P(BenchHookMoment, PrintsItsSpansAndOneTimestampAndEndsTheRun)

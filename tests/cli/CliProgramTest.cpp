@@ -106,6 +106,9 @@ const std::vector<OutcomeCase> kOutcomes = {
      Join({kFoundZh, {"发送命令数据成功", "中文V2", "信息: 中文V2"}})},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const OutcomeCase& c, std::ostream* os) { *os << c.name; }
+
 class CliOutcome : public ::testing::TestWithParam<std::tuple<OutcomeCase, bool>> {};
 
 TEST_P(CliOutcome, ExitStatusAndTexts)
@@ -277,6 +280,9 @@ const std::vector<FrameCase> kFrames = {
     // Any character code page 936 holds in one byte, ASCII and beyond.
     {"PunctuationSentinels", {"--ss1", "!", "--es3", "~"}, "00 02 30 21 3F 3B 3F 2B 7E 37 38 03"},
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const FrameCase& c, std::ostream* os) { *os << c.name; }
 
 class CliFrame : public ::testing::TestWithParam<FrameCase> {};
 
@@ -571,6 +577,9 @@ const std::vector<LocaleCase> kLocales = {
     {"EmptyAllIsUnset", {{"LC_ALL", ""}, {"LANG", "zh_CN.UTF-8"}}, true},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
+
 class CliLocale : public ::testing::TestWithParam<LocaleCase> {};
 
 TEST_P(CliLocale, PicksTheLanguage)
@@ -638,6 +647,9 @@ const std::vector<BadCase> kBadCommandLines = {
     {"LineBreakInAnArgument", {"frame", "--ss1", "a\nb"}, "--ss1"},
     {"LineBreakInAnUnknownCommand", {"bo\ngus"}, "unknown command"},
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
 
 class CliBadCommandLine : public ::testing::TestWithParam<BadCase> {};
 

@@ -119,6 +119,9 @@ struct PipeCase {
     std::string firstLine;
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const PipeCase& c, std::ostream* os) { *os << c.name; }
+
 class SwipeThroughAPipe : public ::testing::TestWithParam<PipeCase> {};
 
 TEST_P(SwipeThroughAPipe, GivesTheVerdict)

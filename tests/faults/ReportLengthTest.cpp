@@ -59,6 +59,7 @@ struct LengthCase {
 };
 
 void PrintTo(const LengthCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(Backend backend, std::ostream* out) { *out << (backend == Backend::Simulated ? "Simulated" : "Hidapi"); }
 
 const LengthCase kCases[] = {
     {"Output0", Kind::Output, 0, Ends::Refused, Ends::Refused, {}},

@@ -23,6 +23,9 @@ const std::vector<HexCase> kHexCases = {
     {"CommentLinesAndTrailingComments", "# mouse\n05 01 # Usage Page\n09 02#Usage\n", {0x05, 0x01, 0x09, 0x02}},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const HexCase& c, std::ostream* os) { *os << c.name; }
+
 class HexText : public ::testing::TestWithParam<HexCase> {};
 
 TEST_P(HexText, GivesTheBytes)
@@ -47,6 +50,9 @@ const std::vector<BadHexCase> kBadHexCases = {
     {"PrefixWithoutDigits", "05 0x", "character 4:"},
     {"Word", "05 01 zz", "character 7:"},
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const BadHexCase& c, std::ostream* os) { *os << c.name; }
 
 class BadHexText : public ::testing::TestWithParam<BadHexCase> {};
 

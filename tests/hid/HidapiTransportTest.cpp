@@ -115,6 +115,9 @@ const std::vector<OpenFailureCase> kOpenFailures = {
     {"InputOutputError", EIO, 0, OpenFailure::Other},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const OpenFailureCase& c, std::ostream* os) { *os << c.name; }
+
 class HidapiOpenFailure : public ::testing::TestWithParam<OpenFailureCase> {};
 
 TEST_P(HidapiOpenFailure, IsToldApart)

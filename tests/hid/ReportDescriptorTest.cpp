@@ -155,6 +155,9 @@ const std::vector<LengthsCase> kLengthsCases = {
      {2, 0, 0, false}},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const LengthsCase& c, std::ostream* os) { *os << c.name; }
+
 class DescriptorItems : public ::testing::TestWithParam<LengthsCase> {};
 
 TEST_P(DescriptorItems, GiveTheLengths)
@@ -204,6 +207,9 @@ const std::vector<MalformedCase> kMalformedCases = {
     {"ReportTooLongAcrossItems",
      {0x75, 0x08, 0x96, 0x00, 0x80, 0x81, 0x02, 0x81, 0x02}, 7, "longer than"},
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
 
 class MalformedDescriptor : public ::testing::TestWithParam<MalformedCase> {};
 

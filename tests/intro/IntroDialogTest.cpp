@@ -151,6 +151,9 @@ struct EndCase {
     int result;
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class IntroDialogEnds : public ::testing::TestWithParam<EndCase> {};
 
 TEST_P(IntroDialogEnds, WithTheResultOfItsButton)

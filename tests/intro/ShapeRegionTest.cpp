@@ -117,6 +117,9 @@ struct BatchCase {
     int peakCapacity;
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
 class ShapeRegionBatches : public ::testing::TestWithParam<BatchCase> {};
 
 TEST_P(ShapeRegionBatches, FlushesEveryTwoThousandRectanglesAndOnceAtTheEnd)
@@ -149,6 +152,9 @@ struct KeyCase {
     QRgb pixel;
     bool cut;
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRegionKeys : public ::testing::TestWithParam<KeyCase> {};
 
@@ -249,6 +255,9 @@ struct EqualCase {
     COLORREF key;
     COLORREF tolerance;
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const EqualCase& c, std::ostream* os) { *os << c.name; }
 
 class ShapeRegionEqual : public ::testing::TestWithParam<EqualCase> {};
 

@@ -89,6 +89,9 @@ struct StartupCase {
     Log expected;
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const StartupCase& c, std::ostream* os) { *os << c.name; }
+
 class Startup : public ::testing::TestWithParam<StartupCase> {};
 
 TEST_P(Startup, RunsTheIntroFirstAndLeadsOnUnlessCancelled)

@@ -63,10 +63,10 @@ TEST(DebPackage, HoldsTheInstallTreeAndDeclaresItsDependencies)
         }
     }
     ASSERT_FALSE(deb.empty()) << packed.out;
-    EXPECT_TRUE(deb.filename().string().starts_with("ovrin-setup_" + std::string(kProjectVersion) + "_"));
+    EXPECT_TRUE(deb.filename().string().starts_with("ovrin-setup_" + std::string(kPackageVersion) + "_"));
 
     EXPECT_EQ(Field(deb, "Package", scratch.Path()), "ovrin-setup");
-    EXPECT_EQ(Field(deb, "Version", scratch.Path()), kProjectVersion);
+    EXPECT_EQ(Field(deb, "Version", scratch.Path()), kPackageVersion);
     EXPECT_FALSE(Field(deb, "Section", scratch.Path()).empty());
     EXPECT_FALSE(Field(deb, "Description", scratch.Path()).empty());
     EXPECT_NE(Field(deb, "Maintainer", scratch.Path()).find('@'), std::string::npos);

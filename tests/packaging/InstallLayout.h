@@ -14,6 +14,7 @@ inline constexpr std::string_view kBuildDir = OVRIN_BUILD_DIR;
 inline constexpr std::string_view kSourceDir = OVRIN_SOURCE_DIR;
 inline constexpr std::string_view kInstallRoot = OVRIN_INSTALL_ROOT;  // DESTDIR; the prefix is /usr
 inline constexpr std::string_view kProjectVersion = OVRIN_PROJECT_VERSION;
+inline constexpr std::string_view kPackageVersion = OVRIN_PACKAGE_VERSION;  // packaging/version.cmake's
 inline constexpr std::string_view kUdevRulesDir = OVRIN_UDEV_RULES_DIR;
 inline constexpr bool kBuildsGui = OVRIN_BUILDS_GUI;
 inline constexpr bool kHasCli = OVRIN_HAS_CLI;

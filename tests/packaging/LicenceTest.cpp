@@ -173,7 +173,7 @@ TEST(InstallTreeLicence, ChangelogAndReleasesComeFromChangelogMd)
     ASSERT_EQ(unpacked.exitCode, 0) << unpacked.err;
     const std::string markdown = ReadFile(fs::path(kSourceDir) / "CHANGELOG.md");
     // The newest entry is the version the package carries.
-    EXPECT_TRUE(unpacked.out.starts_with("ovrin-setup (" + std::string(kProjectVersion) + ") ")) << unpacked.out;
+    EXPECT_TRUE(unpacked.out.starts_with("ovrin-setup (" + std::string(kPackageVersion) + ") ")) << unpacked.out;
     ExpectMadeFrom(markdown, "\n" + unpacked.out, kBuildsGui ? ReadFile(root / MetainfoPath()) : std::string{});
 }
 
@@ -218,6 +218,78 @@ TEST(ChangelogScript, WrapsEscapesDatesAndOrdersEveryRelease)
         dir);
     EXPECT_NE(refused.exitCode, 0);
     EXPECT_NE(refused.err.find("2.1.0"), std::string::npos) << refused.err;
+
+    // A tree with unreleased notes: its package's changelog opens with them, under its own
+    // version and Debian's UNRELEASED; the metadata still lists releases only.
+    const ProcessResult development = RunProgram(
+        {OVRIN_CMAKE_COMMAND, "-DCHANGELOG=" + (dir / "CHANGELOG.md").string(), "-DVERSION=2.0.0",
+         "-DPACKAGE_VERSION=2.0.0+dev", "-DPACKAGE=ovrin-setup", "-DMAINTAINER=Someone <someone@example.org>",
+         "-DDEB_OUT=" + (dir / "dev-changelog").string(), "-DMETAINFO_IN=" + (dir / "meta.in").string(),
+         "-DMETAINFO_OUT=" + (dir / "dev-meta.xml").string(), "-P",
+         std::string(kSourceDir) + "/packaging/changelog.cmake"},
+        dir, {{"SOURCE_DATE_EPOCH", "1861920000"}});  // 2029-01-01
+    ASSERT_EQ(development.exitCode, 0) << development.out << development.err;
+    const std::string devChangelog = ReadFile(dir / "dev-changelog");
+    EXPECT_TRUE(devChangelog.starts_with("ovrin-setup (2.0.0+dev) UNRELEASED; urgency=medium\n\n"
+                                         "  * Added: not released yet\n\n"
+                                         " -- Someone <someone@example.org>  Mon, 01 Jan 2029 00:00:00 +0000\n\n"
+                                         "ovrin-setup (2.0.0) unstable;"))
+        << devChangelog;
+    ExpectMadeFrom(markdown, "\n" + devChangelog, ReadFile(dir / "dev-meta.xml"));
+    EXPECT_EQ(ReadFile(dir / "dev-meta.xml"), metainfo);
+}
+
+// packaging/version.cmake on one changelog per case: "+dev" exactly when [Unreleased] holds a note.
+TEST(ChangelogScript, PackageVersionSaysWhetherTheTreeIsARelease)
+{
+    ScratchDir scratch;
+    ASSERT_TRUE(scratch.Made());
+    struct Case {
+        const char* what;
+        const char* markdown;
+        const char* version;
+    };
+    const Case cases[] = {
+        {"a note under Unreleased", "## [Unreleased]\n\n### Fixed\n- a fault\n\n## [2.0.0] - 2028-02-29\n- first\n",
+         "2.0.0+dev"},
+        {"a note of several lines", "## [Unreleased]\n- a note\n  that goes on\n## [2.0.0] - 2028-02-29\n",
+         "2.0.0+dev"},
+        {"Unreleased with empty sections", "## [Unreleased]\n\n### Added\n\n## [2.0.0] - 2028-02-29\n- first\n",
+         "2.0.0"},
+        {"no Unreleased heading", "# Changelog\n\n## [2.0.0] - 2028-02-29\n\n### Added\n- first\n", "2.0.0"},
+        {"notes under releases only",
+         "## [Unreleased]\n\n## [2.0.0] - 2028-02-29\n- first\n## [1.0.0] - 2027-01-01\n- x\n", "2.0.0"},
+        {"an indented dash is no note", "## [Unreleased]\n  - not a note\n## [2.0.0] - 2028-02-29\n", "2.0.0"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = scratch.Path() / ("CHANGELOG-" + std::to_string(n++) + ".md");
+        { std::ofstream(file) << c.markdown; }
+        const ProcessResult run =
+            RunProgram({OVRIN_CMAKE_COMMAND, "-DCHANGELOG=" + file.string(), "-DVERSION=2.0.0", "-P",
+                        std::string(kSourceDir) + "/packaging/version.cmake"},
+                       scratch.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, std::string(c.version) + "\n");
+    }
+
+    // The build carries what the rule says of this tree.
+    const ProcessResult own =
+        RunProgram({OVRIN_CMAKE_COMMAND, "-DCHANGELOG=" + std::string(kSourceDir) + "/CHANGELOG.md",
+                    "-DVERSION=" + std::string(kProjectVersion), "-P",
+                    std::string(kSourceDir) + "/packaging/version.cmake"},
+                   scratch.Path());
+    EXPECT_EQ(own.out, std::string(kPackageVersion) + "\n");
+
+    // Debian sorts a development package after the release it builds on and before the next.
+    if (FindProgram("dpkg")) {
+        for (const auto& [lower, higher] : {std::pair{"2.0.0", "2.0.0+dev"}, std::pair{"2.0.0+dev", "2.0.1"},
+                                            std::pair{"2.0.0+dev", "2.1.0~rc1"}}) {
+            EXPECT_EQ(RunProgram({"dpkg", "--compare-versions", lower, "lt", higher}, scratch.Path()).exitCode, 0)
+                << lower << " < " << higher;
+        }
+    }
 }
 
 }  // namespace

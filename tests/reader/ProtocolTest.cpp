@@ -65,6 +65,9 @@ struct CharacterCase {
     std::uint8_t cr;
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const CharacterCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameCharacters : public ::testing::TestWithParam<CharacterCase> {};
 
 TEST_P(FrameCharacters, TrackAndCrCharacters)

@@ -83,6 +83,9 @@ struct RoundTrip {
     std::vector<SwipeHint> hints;  // exactly these, in this order
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const RoundTrip& c, std::ostream* os) { *os << c.name; }
+
 class TestCardSwipe : public ::testing::TestWithParam<RoundTrip> {};
 
 TEST_P(TestCardSwipe, GivesTheVerdictAndHints)
@@ -136,6 +139,9 @@ struct Typed {
     CrPlacement cr;
     std::vector<SwipeHint> hints;
 };
+
+// A log names the case, not its bytes.
+void PrintTo(const Typed& c, std::ostream* os) { *os << c.name; }
 
 class TypedSwipe : public ::testing::TestWithParam<Typed> {};
 

@@ -220,6 +220,9 @@ const std::vector<DoctorCase> kCases = {
      {Grant::NoRole}},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const DoctorCase& c, std::ostream* os) { *os << c.name; }
+
 class DoctorOnATree : public ::testing::TestWithParam<DoctorCase> {
 protected:
     void SetUp() override

@@ -40,6 +40,9 @@ const WindowsOpenCase kWindowsOpenFailures[] = {
     {"BadParameter", ERROR_INVALID_PARAMETER, OpenFailure::Other},
 };
 
+// A log names the case, not its bytes.
+void PrintTo(const WindowsOpenCase& c, std::ostream* os) { *os << c.name; }
+
 class WindowsOpenFailure : public ::testing::TestWithParam<WindowsOpenCase> {};
 
 TEST_P(WindowsOpenFailure, IsClassifiedFromTheWindowsError)
