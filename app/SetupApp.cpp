@@ -4,11 +4,13 @@
 #include "ui/IntroDialog.h"
 #include "ui/SetupDialog.h"
 #include "ui/SetupWarmUp.h"
+#include "ui/TemplateFonts.h"
 
 namespace ovrin {
 
 bool CSetupApp::InitInstance()
 {
+    InstallApplicationFont();
     CIntroDialog intro;
     // While the intro is up and idle, the main window's fonts and glyphs are made ready, so that
     // its first paint after Enter takes no longer than a frame.

@@ -115,17 +115,6 @@ void CSetupDialog::CreateControls()
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(m_base.ToPixelsX(kSetupWidth), m_base.ToPixelsY(kSetupHeight));
     setWindowTitle(FromView(kSetupTitle));
-    // Group boxes as the template draws them: a thin frame, no fill, the caption standing on the
-    // frame's top line.
-    const std::optional<QColor> darkFrame = DarkPaletteFrame(palette());
-    setStyleSheet(QStringLiteral("QGroupBox { border: 1px solid %3; border-radius: 2px;"
-                                 " margin-top: %1px; }"
-                                 "QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
-                                 " left: %2px; padding: 0px 2px; }")
-                      .arg(GroupCaptionMiddle())
-                      .arg(m_base.x)
-                      .arg(darkFrame ? darkFrame->name() : QStringLiteral("palette(mid)")));
-
     for (const ControlTemplate& control : kSetupTemplate) {
         const QRect rect = m_base.ToPixels(control.x, control.y, control.width, control.height);
         const QString caption = FromView(control.caption);
@@ -168,6 +157,20 @@ void CSetupDialog::CreateControls()
         if (auto* push = qobject_cast<QPushButton*>(widget)) push->setAutoDefault(false);
         widget->setGeometry(rect);
     }
+    // Group boxes as the template draws them: a thin frame, no fill, the caption standing on the
+    // frame's top line. The sheet goes on the boxes alone: on the window it would reach every
+    // window the main window owns (About, the swipe check, message boxes, menus), and a style
+    // sheet's styling draws their texts in the application's font instead of their own.
+    const std::optional<QColor> darkFrame = DarkPaletteFrame(palette());
+    const QString groupSheet = QStringLiteral(
+                                   "QGroupBox { border: 1px solid %3; border-radius: 2px;"
+                                   " margin-top: %1px; }"
+                                   "QGroupBox::title { subcontrol-origin: margin;"
+                                   " subcontrol-position: top left; left: %2px; padding: 0px 2px; }")
+                                   .arg(GroupCaptionMiddle())
+                                   .arg(m_base.x)
+                                   .arg(darkFrame ? darkFrame->name() : QStringLiteral("palette(mid)"));
+    for (QGroupBox* group : findChildren<QGroupBox*>(Qt::FindDirectChildrenOnly)) group->setStyleSheet(groupSheet);
 }
 
 void CSetupDialog::BindLabel(CTextLabel& label, const ControlTemplate& control)

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPen>
 #include <QWindow>
 
 #include "reader/SwipeBurst.h"
@@ -50,10 +51,23 @@ void CSwipeCapture::SetText(const QString& text)
     update();
 }
 
+void CSwipeCapture::SetHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
 void CSwipeCapture::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
+    if (m_highlighted) {
+        constexpr int kBorder = 2;
+        painter.setPen(
+            QPen(palette().color(QPalette::Highlight), kBorder, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(kBorder / 2.0, kBorder / 2.0, -kBorder / 2.0, -kBorder / 2.0));
+    }
     painter.drawText(contentsRect().adjusted(4, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, m_text);
 }
 

@@ -33,6 +33,10 @@ public:
     // Stops listening and drops what came so far.
     void Cancel();
     bool IsListening() const { return m_listening; }
+    // A highlighted border while the window listens. Drawn here, not by a style sheet: a sheet's
+    // styling would draw the texts of the program's later windows in the application's font.
+    void SetHighlighted(bool highlighted);
+    bool IsHighlighted() const { return m_highlighted; }
     std::size_t KeyCount() const { return m_keys.size(); }
     void SetIdleGap(std::chrono::milliseconds gap);
     void SetFirstKeyLimit(std::chrono::milliseconds limit);
@@ -62,6 +66,7 @@ private:
     bool IsMine(QObject* watched) const;
 
     bool m_listening = false;
+    bool m_highlighted = false;
     std::vector<KeyRecord> m_keys;
     QElapsedTimer m_clock;
     QTimer m_idle;

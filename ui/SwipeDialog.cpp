@@ -213,9 +213,7 @@ void CSwipeDialog::SetState(SwipeState state)
     m_capture->setAccessibleDescription(state == SwipeState::Result ? QString() : words);
     const auto& inside = kSwipeCaptureTexts.at(static_cast<std::size_t>(state));
     m_capture->SetText(Words(inside.chinese, inside.english));
-    m_capture->setStyleSheet(state == SwipeState::Listening ? QStringLiteral("CSwipeCapture { border: 2px solid "
-                                                                             "palette(highlight); }")
-                                                            : QString());
+    m_capture->SetHighlighted(state == SwipeState::Listening);
     Relayout();
     Announce(*Label(ctl::kSwipeState), words);
 }

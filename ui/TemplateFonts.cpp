@@ -10,10 +10,15 @@ void InstallStandInFaces()
 {
     const QString sans = QStringLiteral("Microsoft Sans Serif");
     if (!QFont::substitutes(sans).isEmpty()) return;
-    QFont::insertSubstitutions(sans, {QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans CJK SC")});
-    // 宋体 (SimSun) is a Song face: its counterpart is the Song face of the Noto CJK family.
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Noto Sans CJK SC")});
+    // The package depends on one of these CJK faces: whichever is installed stands in, never
+    // fontconfig's default face (a monospaced one where only the package's fonts are there).
+    const QStringList cjk = {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Zen Hei"),
+                             QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("AR PL UMing CN")};
+    QFont::insertSubstitutions(sans, QStringList{QStringLiteral("Liberation Sans")} + cjk);
+    // 宋体 (SimSun) is a Song face: its counterparts are the Song faces, Noto CJK's and AR PL's.
+    QFont::insertSubstitutions(
+        QStringLiteral("宋体"),
+        QStringList{QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN")} + cjk);
 }
 
 QFont TemplateFont(std::string_view face, int points)

@@ -19,4 +19,12 @@ void InstallStandInFaces();
 // A template's font: the face at its point size, as pixels at 96 dpi (9 pt is 12 px).
 QFont TemplateFont(std::string_view face, int points);
 
+// The main window's face as the application's font, so that every window that names no face of
+// its own (message boxes, menus, tooltips, the dialogs and menus Qt makes) shows in it rather than
+// in fontconfig's default face, a monospaced one where only the package's fonts are installed.
+// Windows with a template face of their own (the About box, the intro) keep it. Call once, after
+// the QApplication is made. Windows' own faces are no fallback: there the system's message and
+// menu faces stay (linux/ and windows/FontSubstitutions.cpp).
+void InstallApplicationFont();
+
 }  // namespace ovrin

@@ -7,4 +7,7 @@ namespace ovrin {
 
 void InstallFontSubstitutions() {}
 
+// The system's faces stay: its message and menu faces are its own, and no fallback is monospaced.
+void InstallApplicationFont() {}
+
 }  // namespace ovrin
