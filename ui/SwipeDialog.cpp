@@ -248,7 +248,10 @@ void CSwipeDialog::Relayout()
             height = report ? label->heightForWidth(width) : std::max(height, label->heightForWidth(width));
         }
         if (label != nullptr && IsMasked(control.id)) {
-            height = QFontMetrics(label->font()).lineSpacing() * static_cast<int>(label->text().count(u'\n') + 1);
+            // Lines at the face's spacing, or what the label itself needs where the face's ink rounds
+            // up past it (Nimbus Mono, say).
+            const int lines = static_cast<int>(label->text().count(u'\n') + 1);
+            height = std::max(QFontMetrics(label->font()).lineSpacing() * lines, label->sizeHint().height());
         }
         widget->setGeometry(place.x(), y, width, height);
         y += height + m_base.ToPixelsY(kRowGap);
