@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
-#include <optional>
 
 #include "cli/KeyInput.h"
 #include "reader/SwipeBurst.h"
@@ -153,42 +152,51 @@ public:
 
     InputRead Read(std::chrono::milliseconds limit) override
     {
-        if (m_pending) {
-            const std::uint8_t byte = *m_pending;
-            m_pending.reset();
-            return {InputEvent::Byte, byte};
-        }
         struct pollfd descriptor {
             STDIN_FILENO, POLLIN, 0
         };
         const int ready = poll(&descriptor, 1, static_cast<int>(limit.count()));
-        if (g_continued != 0) {
-            g_continued = 0;
-            return {InputEvent::Restart, 0};
-        }
+        if (TakeContinued()) return {InputEvent::Restart, 0};
         if (ready == 0) return {InputEvent::Timeout, 0};
         if (ready < 0) return errno == EINTR ? InputRead{InputEvent::Timeout, 0} : InputRead{InputEvent::End, 0};
+        // Ctrl+Z waits while the byte is read: a stop that lands inside the read runs once it has
+        // returned, so a byte read before the stop is never taken for one typed after it.
+        sigset_t stop;
+        sigemptyset(&stop);
+        sigaddset(&stop, SIGTSTP);
+        sigset_t previous;
+        sigprocmask(SIG_BLOCK, &stop, &previous);
+        if (TakeContinued()) {
+            sigprocmask(SIG_SETMASK, &previous, nullptr);
+            return {InputEvent::Restart, 0};
+        }
         std::uint8_t byte = 0;
         ssize_t got = 0;
         do {
             got = read(STDIN_FILENO, &byte, 1);
         } while (got < 0 && errno == EINTR);
-        if (got != 1) return {InputEvent::End, 0};
-        if (g_continued != 0) {
-            // Stopped and continued inside the read: this byte is the first of what came after.
-            g_continued = 0;
-            m_pending = byte;
+        sigprocmask(SIG_SETMASK, &previous, nullptr);  // a stop that came meanwhile runs here
+        if (TakeContinued()) {
+            // Read before the stop: part of the swipe that the stop cut, dropped with the rest of it.
+            *static_cast<volatile std::uint8_t*>(&byte) = 0;
             return {InputEvent::Restart, 0};
         }
+        if (got != 1) return {InputEvent::End, 0};
         return {InputEvent::Byte, byte};
     }
 
     bool IsTerminal() const override { return m_terminal; }
 
 private:
+    static bool TakeContinued()
+    {
+        if (g_continued == 0) return false;
+        g_continued = 0;
+        return true;
+    }
+
     bool m_terminal;
     TerminalMode m_mode;
-    std::optional<std::uint8_t> m_pending;
 };
 
 }  // namespace
