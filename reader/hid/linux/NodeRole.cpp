@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: MIT
 #include "reader/hid/linux/NodeRole.h"
 
-#include <fstream>
 #include <vector>
 
 #include "reader/hid/ReportDescriptor.h"
@@ -17,19 +16,11 @@ InterfaceRole RoleOfDescriptor(std::span<const std::uint8_t> descriptor)
 std::expected<InterfaceRole, std::string> RoleOfSysfsNode(const std::string& sysfsNode)
 {
     const std::string file = sysfsNode + "/device/report_descriptor";
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::unexpected("cannot open " + file);
-    std::vector<std::uint8_t> bytes(kMaxDescriptorBytes + 1);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (in.bad()) return std::unexpected("cannot read " + file);
-    const auto got = static_cast<std::size_t>(in.gcount());
-    // An empty or oversized descriptor is nothing the kernel gives: no role, so no grant.
-    if (got == 0) return std::unexpected(file + " is empty");
-    if (got > kMaxDescriptorBytes) {
-        return std::unexpected(file + " is longer than " + std::to_string(kMaxDescriptorBytes) + " bytes");
-    }
-    bytes.resize(got);
-    return RoleOfDescriptor(bytes);
+    const auto bytes = ReadReportDescriptorFile(file);
+    if (!bytes) return std::unexpected(bytes.error());
+    // An empty descriptor is nothing the kernel gives: no role, so no grant.
+    if (bytes->empty()) return std::unexpected(file + " is empty");
+    return RoleOfDescriptor(*bytes);
 }
 
 std::string RoleLine(InterfaceRole role)
