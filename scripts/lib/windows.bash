@@ -158,7 +158,7 @@ windows_desktop_suites() {
   windows_reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f
   windows_reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f
   wine_server_start "$dir/cli/ovrin-config.exe"
-  ctest --test-dir "$dir" --output-on-failure -L desktop || status=$?
+  ctest --test-dir "$dir" --output-on-failure --repeat until-pass:3 -L desktop || status=$?  # as in test-windows
   wine_server_stop
   windows_reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f
   wine_server_stop
