@@ -1,6 +1,19 @@
 # SPDX-License-Identifier: MIT
 # Windows, the suites under Wine (CMAKE_CROSSCOMPILING_EMULATOR): Wine passes no QT_ variable to a
 # program, so the widget suites pick their platform and fonts themselves (TestPlatform.cpp).
+
+# A suite is one test: all its cases in one run of the program, whose output names each case that
+# failed. Wine spends about half a second of processor time starting a program, the case itself
+# mostly a few milliseconds: one start per case (some 840) was most of the suites' time under Wine.
+# Takes gtest_discover_tests' arguments; TEST_PREFIX and PROPERTIES apply to the one test.
+function(ovrin_add_suite target)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "NO_PRETTY_VALUES" "TEST_PREFIX;DISCOVERY_TIMEOUT" "PROPERTIES")
+  add_test(NAME ${arg_TEST_PREFIX}${target} COMMAND ${target})
+  if(arg_PROPERTIES)
+    set_tests_properties(${arg_TEST_PREFIX}${target} PROPERTIES ${arg_PROPERTIES})
+  endif()
+endfunction()
+
 if(NOT OVRIN_BUILD_GUI)
   return()
 endif()
